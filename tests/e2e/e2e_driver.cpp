@@ -34,378 +34,421 @@ constexpr DWORD kMarginMs = 20000;
 constexpr DWORD kBoxTimeoutMs = 10000;  // for a message that needs no record to be entered
 
 std::string rectText(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
-         std::to_string(r.bottom - r.top);
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
-double secondsSince(ULONGLONG start) { return static_cast<double>(GetTickCount64() - start) / 1000.0; }
-
-// One message box: its caption, text, owner and icon; then closes it.
-void expectBox(Checks& checks, Bench& bench, std::string_view what, std::string_view caption, std::string_view text,
-               bool icon, DWORD timeoutMs = kBoxTimeoutMs) {
-  auto box = waitForMessageBox(bench.zorvelProcessId(), timeoutMs);
-  checks.require(box.has_value(), std::string(what) + ": a message box appears");
-  checks.expectBytes(box->caption, caption, std::string(what) + ": caption");
-  checks.expectBytes(box->text, text, std::string(what) + ": text");
-  checks.expect(box->hasIcon == icon, std::string(what) + (icon ? ": has an icon" : ": has no icon"));
-  checks.require(closeMessageBox(box->window), std::string(what) + ": the box closes with its OK button");
+double secondsSince(ULONGLONG start) {
+    return static_cast<double>(GetTickCount64() - start) / 1000.0;
 }
 
-// The tool's own messages are owned by its window; the exception display only by the process.
-void expectOwnedBox(Checks& checks, Bench& bench, std::string_view what, std::string_view caption,
-                    std::string_view text, DWORD timeoutMs = kBoxTimeoutMs) {
-  auto box = waitForMessageBox(bench.zorvelProcessId(), timeoutMs);
-  checks.require(box.has_value(), std::string(what) + ": a message box appears");
-  checks.expect(box->owner == bench.zorvel(), std::string(what) + ": owned by Zorvel's window");
-  checks.expectBytes(box->caption, caption, std::string(what) + ": caption");
-  checks.expectBytes(box->text, text, std::string(what) + ": text");
-  checks.expect(!box->hasIcon, std::string(what) + ": has no icon");
-  checks.require(closeMessageBox(box->window), std::string(what) + ": the box closes with its OK button");
+enum class Box {
+    message,           // the tool's own: owned by its window, no icon
+    exceptionDisplay,  // an error that left a handler: the error icon
+};
+
+// The next message box of Zorvel: its caption, text, owner and icon; then closes it with OK.
+void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
+               std::string_view caption, std::string_view text, DWORD timeoutMs = kBoxTimeoutMs) {
+    const std::string name(what);
+    auto box = waitForMessageBox(bench.zorvelProcessId(), timeoutMs);
+    checks.require(box.has_value(), name + ": a message box appears");
+    if (kind == Box::message)
+        checks.expect(box->owner == bench.zorvel(), name + ": owned by Zorvel's window");
+    checks.expectBytes(box->caption, caption, name + ": caption");
+    checks.expectBytes(box->text, text, name + ": text");
+    const bool icon = kind == Box::exceptionDisplay;
+    checks.expect(box->hasIcon == icon, name + (icon ? ": has an icon" : ": has no icon"));
+    checks.require(closeMessageBox(box->window), name + ": the box closes with its OK button");
 }
 
-void expectRecords(Checks& checks, const std::vector<std::string>& actual, const std::vector<std::string>& expected,
-                   size_t firstIndex = 0) {
-  checks.expect(actual.size() == firstIndex + expected.size(), "the target holds " +
-                                                                   std::to_string(firstIndex + expected.size()) +
-                                                                   " records",
-                "it holds " + std::to_string(actual.size()));
-  for (size_t i = 0; i < expected.size() && firstIndex + i < actual.size(); ++i) {
-    checks.expectBytes(actual[firstIndex + i], expected[i], "record " + std::to_string(firstIndex + i + 1));
-  }
+void expectRecords(Checks& checks, const std::vector<std::string>& actual,
+                   const std::vector<std::string>& expected, size_t firstIndex = 0) {
+    checks.expect(actual.size() == firstIndex + expected.size(),
+                  "the target holds " + std::to_string(firstIndex + expected.size()) + " records",
+                  "it holds " + std::to_string(actual.size()));
+    for (size_t i = 0; i < expected.size() && firstIndex + i < actual.size(); ++i) {
+        checks.expectBytes(actual[firstIndex + i], expected[i],
+                           "record " + std::to_string(firstIndex + i + 1));
+    }
 }
 
 // Nothing of a failed precondition reaches the target or the clipboard.
-void expectNothingSent(Checks& checks, Bench& bench, std::string_view marker, std::string_view what) {
-  checks.expect(bench.records().empty(), std::string(what) + ": no record entered");
-  checks.expect(windowText(bench.targetControl(kTypeField)).value_or("?").empty(),
-                std::string(what) + ": the type field is untouched");
-  checks.expectBytes(clipboardText().value_or("(none)"), marker, std::string(what) + ": the clipboard is unchanged");
+void expectNothingSent(Checks& checks, Bench& bench, std::string_view marker,
+                       std::string_view what) {
+    checks.expect(bench.records().empty(), std::string(what) + ": no record entered");
+    checks.expect(windowText(bench.targetControl(kTypeField)).value_or("?").empty(),
+                  std::string(what) + ": the type field is untouched");
+    checks.expectBytes(clipboardText().value_or("(none)"), marker,
+                       std::string(what) + ": the clipboard is unchanged");
 }
 
 void checkWindow(Checks& checks, Bench& bench) {
-  HWND core = bench.zorvel();
-  checks.expectBytes(windowText(core).value_or("?"), "Zorvel", "window caption");
-  RECT frame{};
-  GetWindowRect(core, &frame);
-  checks.expect(frame.left == 9 && frame.top == 9 && frame.right - frame.left == 488 && frame.bottom - frame.top == 157,
-                "window at 9,9 488x157", rectText(frame));
-  const LONG_PTR exStyle = GetWindowLongPtrA(core, GWL_EXSTYLE);
-  const LONG_PTR style = GetWindowLongPtrA(core, GWL_STYLE);
-  checks.expect((exStyle & WS_EX_TOPMOST) != 0, "window is top-most");
-  constexpr LONG_PTR frameStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-  checks.expect((style & frameStyle) == frameStyle, "sizeable frame with system menu, minimise and maximise boxes");
-  checks.expect(!IsZoomed(core) && !IsIconic(core), "window in its normal state");
+    HWND core = bench.zorvel();
+    checks.expectBytes(windowText(core).value_or("?"), "Zorvel", "window caption");
+    RECT frame{};
+    GetWindowRect(core, &frame);
+    checks.expect(frame.left == 9 && frame.top == 9 && frame.right - frame.left == 488 &&
+                      frame.bottom - frame.top == 157,
+                  "window at 9,9 488x157", rectText(frame));
+    const LONG_PTR exStyle = GetWindowLongPtrA(core, GWL_EXSTYLE);
+    const LONG_PTR style = GetWindowLongPtrA(core, GWL_STYLE);
+    checks.expect((exStyle & WS_EX_TOPMOST) != 0, "window is top-most");
+    constexpr LONG_PTR frameStyle =
+        WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    checks.expect((style & frameStyle) == frameStyle,
+                  "sizeable frame with system menu, minimise and maximise boxes");
+    checks.expect(!IsZoomed(core) && !IsIconic(core), "window in its normal state");
 
-  struct Control {
-    int id;
-    const char* className;
-    RECT rect;  // left, top, width, height
-    std::string_view caption;
-  };
-  const Control controls[] = {
-      {kLabel1 + 0, "Static", {316, 20, 8, 12}, "X"},
-      {kLabel1 + 1, "Static", {396, 20, 8, 12}, "Y"},
-      {kLabel1 + 2, "Static", {316, 60, 8, 12}, "X"},
-      {kLabel1 + 3, "Static", {396, 60, 8, 12}, "Y"},
-      {kLabel1 + 4, "Static", {8, 20, 58, 12}, "STEP1 >>"},
-      {kLabel1 + 5, "Static", {8, 60, 58, 12}, "STEP2 >>"},
-      {kLabel1 + 6, "Static", {8, 100, 58, 12}, "STEP3 >>"},
-      {kExec, "Button", {72, 88, 233, 33}, e2e::execCaption},
-      {kGetFirstXY, "Button", {72, 8, 233, 33}, e2e::getFirstXYCaption},
-      {kGetNextXY, "Button", {72, 48, 233, 33}, e2e::getNextXYCaption},
-      {kFirstX, "Edit", {332, 16, 57, 20}, ""},
-      {kFirstY, "Edit", {412, 16, 57, 20}, ""},
-      {kNextX, "Edit", {332, 56, 57, 20}, ""},
-      {kNextY, "Edit", {412, 56, 57, 20}, ""},
-  };
-  for (const Control& c : controls) {
-    const std::string name = "control " + std::to_string(c.id);
-    HWND control = bench.zorvelControl(c.id);
-    if (!checks.expect(control != nullptr, name + " exists")) continue;
-    checks.expect(_stricmp(classNameOf(control).c_str(), c.className) == 0, name + " is a " + c.className,
-                  classNameOf(control));
-    const RECT r = rectInParent(control);
-    checks.expect(r.left == c.rect.left && r.top == c.rect.top && r.right - r.left == c.rect.right &&
-                      r.bottom - r.top == c.rect.bottom,
-                  name + " at " + rectText({c.rect.left, c.rect.top, c.rect.left + c.rect.right,
-                                            c.rect.top + c.rect.bottom}),
-                  rectText(r));
-    checks.expectBytes(windowText(control).value_or("?"), c.caption, name + " caption");
-    checks.expect(IsWindowVisible(control) != 0, name + " is visible");
-  }
+    struct Control {
+        int id;
+        const char* className;
+        RECT rect;  // left, top, width, height
+        std::string_view caption;
+    };
+    const Control controls[] = {
+        {kLabel1 + 0, "Static", {316, 20, 8, 12}, "X"},
+        {kLabel1 + 1, "Static", {396, 20, 8, 12}, "Y"},
+        {kLabel1 + 2, "Static", {316, 60, 8, 12}, "X"},
+        {kLabel1 + 3, "Static", {396, 60, 8, 12}, "Y"},
+        {kLabel1 + 4, "Static", {8, 20, 58, 12}, "STEP1 >>"},
+        {kLabel1 + 5, "Static", {8, 60, 58, 12}, "STEP2 >>"},
+        {kLabel1 + 6, "Static", {8, 100, 58, 12}, "STEP3 >>"},
+        {kExec, "Button", {72, 88, 233, 33}, e2e::execCaption},
+        {kGetFirstXY, "Button", {72, 8, 233, 33}, e2e::getFirstXYCaption},
+        {kGetNextXY, "Button", {72, 48, 233, 33}, e2e::getNextXYCaption},
+        {kFirstX, "Edit", {332, 16, 57, 20}, ""},
+        {kFirstY, "Edit", {412, 16, 57, 20}, ""},
+        {kNextX, "Edit", {332, 56, 57, 20}, ""},
+        {kNextY, "Edit", {412, 56, 57, 20}, ""},
+    };
+    for (const Control& c : controls) {
+        const std::string name = "control " + std::to_string(c.id);
+        HWND control = bench.zorvelControl(c.id);
+        if (!checks.expect(control != nullptr, name + " exists")) continue;
+        checks.expect(_stricmp(classNameOf(control).c_str(), c.className) == 0,
+                      name + " is a " + c.className, classNameOf(control));
+        const RECT r = rectInParent(control);
+        checks.expect(r.left == c.rect.left && r.top == c.rect.top &&
+                          r.right - r.left == c.rect.right && r.bottom - r.top == c.rect.bottom,
+                      name + " at " +
+                          rectText({c.rect.left, c.rect.top, c.rect.left + c.rect.right,
+                                    c.rect.top + c.rect.bottom}),
+                      rectText(r));
+        checks.expectBytes(windowText(control).value_or("?"), c.caption, name + " caption");
+        checks.expect(IsWindowVisible(control) != 0, name + " is visible");
+    }
 
-  // The focus starts on the first capture button; Tab cycles the three buttons only.
-  checks.require(bringToFront(core), "Zorvel's window becomes the active window");
-  checks.expect(focusIn(core) == bench.zorvelControl(kGetFirstXY), "the focus starts on the STEP1 button");
-  for (int expected : {kGetNextXY, kExec, kGetFirstXY}) {
-    HWND before = focusIn(core);
-    tapKey(VK_TAB);
-    waitFor([&] { return focusIn(core) != before; }, 2000);
-    checks.expect(focusIn(core) == bench.zorvelControl(expected), "Tab moves the focus to button " +
-                                                                      std::to_string(expected));
-  }
+    // The focus starts on the first capture button; Tab cycles the three buttons only.
+    checks.require(bringToFront(core), "Zorvel's window becomes the active window");
+    checks.expect(focusIn(core) == bench.zorvelControl(kGetFirstXY),
+                  "the focus starts on the STEP1 button");
+    for (int expected : {kGetNextXY, kExec, kGetFirstXY}) {
+        HWND before = focusIn(core);
+        tapKey(VK_TAB);
+        waitFor([&] { return focusIn(core) != before; }, 2000);
+        checks.expect(focusIn(core) == bench.zorvelControl(expected),
+                      "Tab moves the focus to button " + std::to_string(expected));
+    }
 }
 
 int runWindow(Checks& checks, const Programs& programs) {
-  Bench bench(programs, "window", checks);
-  bench.startTarget();
-  bench.startZorvel();
-  checkWindow(checks, bench);
+    Bench bench(programs, "window", checks);
+    bench.startTarget();
+    bench.startZorvel();
+    checkWindow(checks, bench);
 
-  const std::string marker = "e2e clipboard marker";
-  checks.ensure(putClipboardText(marker), "put a marker on the clipboard");
+    const std::string marker = "e2e clipboard marker";
+    checks.ensure(putClipboardText(marker), "put a marker on the clipboard");
 
-  bench.pressExec();
-  expectOwnedBox(checks, bench, "nothing recorded", texts::errorCaption, texts::stepOneNotDone);
-  expectNothingSent(checks, bench, marker, "nothing recorded");
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "nothing recorded", texts::errorCaption,
+              texts::stepOneNotDone);
+    expectNothingSent(checks, bench, marker, "nothing recorded");
 
-  // The top-left pixel records 0, 0, which still counts as not recorded.
-  checks.expect(bench.recordPosition(kGetFirstXY, POINT{0, 0}), "STEP1 recorded at the top-left pixel");
-  bench.pressExec();
-  expectOwnedBox(checks, bench, "STEP1 at 0, 0", texts::errorCaption, texts::stepOneNotDone);
+    // The top-left pixel records 0, 0, which still counts as not recorded.
+    checks.expect(bench.recordPosition(kGetFirstXY, POINT{0, 0}),
+                  "STEP1 recorded at the top-left pixel");
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "STEP1 at 0, 0", texts::errorCaption,
+              texts::stepOneNotDone);
 
-  checks.require(bench.recordPosition(kGetFirstXY, bench.typeFieldPoint()), "STEP1 recorded");
-  bench.pressExec();
-  expectOwnedBox(checks, bench, "STEP2 missing", texts::errorCaption, texts::stepTwoNotDone);
-  checks.expect(windowText(bench.zorvelControl(kNextX)).value_or("?").empty(), "STEP1 leaves the STEP2 boxes empty");
+    checks.require(bench.recordPosition(kGetFirstXY, bench.typeFieldPoint()), "STEP1 recorded");
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "STEP2 missing", texts::errorCaption,
+              texts::stepTwoNotDone);
+    checks.expect(windowText(bench.zorvelControl(kNextX)).value_or("?").empty(),
+                  "STEP1 leaves the STEP2 boxes empty");
 
-  checks.require(bench.recordPosition(kGetNextXY, bench.enterOneMorePoint()), "STEP2 recorded");
-  const POINT first = bench.typeFieldPoint();
-  checks.expect(windowText(bench.zorvelControl(kFirstX)).value_or("?") == std::to_string(first.x) &&
-                    windowText(bench.zorvelControl(kFirstY)).value_or("?") == std::to_string(first.y),
-                "STEP2 leaves the STEP1 boxes as they were");
-  bench.pressExec();
-  expectOwnedBox(checks, bench, "no files", texts::errorCaption, texts::journalMissing);
+    checks.require(bench.recordPosition(kGetNextXY, bench.enterOneMorePoint()), "STEP2 recorded");
+    const POINT first = bench.typeFieldPoint();
+    checks.expect(
+        windowText(bench.zorvelControl(kFirstX)).value_or("?") == std::to_string(first.x) &&
+            windowText(bench.zorvelControl(kFirstY)).value_or("?") == std::to_string(first.y),
+        "STEP2 leaves the STEP1 boxes as they were");
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "no files", texts::errorCaption, texts::journalMissing);
 
-  const std::string folderAsJournal = bench.folder() + "\\journal.txt";
-  CreateDirectoryA(folderAsJournal.c_str(), nullptr);
-  bench.pressExec();
-  expectOwnedBox(checks, bench, "a folder named journal.txt", texts::errorCaption, texts::journalMissing);
-  RemoveDirectoryA(folderAsJournal.c_str());
+    const std::string folderAsJournal = bench.folder() + "\\journal.txt";
+    CreateDirectoryA(folderAsJournal.c_str(), nullptr);
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "a folder named journal.txt", texts::errorCaption,
+              texts::journalMissing);
+    RemoveDirectoryA(folderAsJournal.c_str());
 
-  bench.writeFile("journal.txt", journal());
-  bench.pressExec();
-  expectOwnedBox(checks, bench, "no conf.txt", texts::errorCaption, texts::settingsMissing);
+    bench.writeFile("journal.txt", journal());
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "no conf.txt", texts::errorCaption,
+              texts::settingsMissing);
 
-  bench.writeFile("conf.txt", "");
-  bench.pressExec();
-  expectOwnedBox(checks, bench, "empty conf.txt", texts::errorCaption, texts::settingsInvalid);
-  expectNothingSent(checks, bench, marker, "after the precondition messages");
+    bench.writeFile("conf.txt", "");
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "empty conf.txt", texts::errorCaption,
+              texts::settingsInvalid);
+    expectNothingSent(checks, bench, marker, "after the precondition messages");
 
-  // An empty journal: the completion message after the initial wait, nothing entered.
-  bench.writeFile("conf.txt", settings());
-  bench.writeFile("journal.txt", "");
-  const ULONGLONG start = GetTickCount64();
-  bench.pressExec();
-  expectOwnedBox(checks, bench, "empty journal", texts::noticeCaption, texts::completion, kRunSetupMs + kMarginMs);
-  const double seconds = secondsSince(start);
-  checks.expect(seconds >= kRunSetupMs / 1000.0, "the empty run waits its 2 s", std::to_string(seconds) + " s");
-  expectNothingSent(checks, bench, marker, "empty journal");
+    // An empty journal: the completion message after the initial wait, nothing entered.
+    bench.writeFile("conf.txt", settings());
+    bench.writeFile("journal.txt", "");
+    const ULONGLONG start = GetTickCount64();
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "empty journal", texts::noticeCaption, texts::completion,
+              kRunSetupMs + kMarginMs);
+    const double seconds = secondsSince(start);
+    checks.expect(seconds >= kRunSetupMs / 1000.0, "the empty run waits its 2 s",
+                  std::to_string(seconds) + " s");
+    expectNothingSent(checks, bench, marker, "empty journal");
 
-  checks.expect(bench.closeZorvel() == "0", "closing the window ends Zorvel with exit code 0");
-  return checks.failures();
+    checks.expect(bench.closeZorvel() == "0", "closing the window ends Zorvel with exit code 0");
+    return checks.failures();
 }
 
 // Presses the start button and waits for the records to arrive, then for the completion message.
 double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t recordCount) {
-  const ULONGLONG start = GetTickCount64();
-  bench.pressExec();
-  for (size_t i = 1; i <= recordCount; ++i) {
-    const bool arrived = bench.waitForRecords(recordsBefore + i, kRunSetupMs + kRecordMs + kMarginMs);
-    checks.require(arrived, "record " + std::to_string(recordsBefore + i) + " arrives",
-                   "after " + std::to_string(secondsSince(start)) + " s");
-  }
-  expectOwnedBox(checks, bench, "completion", texts::noticeCaption, texts::completion);
-  const double seconds = secondsSince(start);
-  const double least = (kRunSetupMs + kRecordMs * recordCount) / 1000.0;
-  checks.expect(seconds >= least, "the run takes at least its fixed waits", std::to_string(seconds) + " s");
-  std::printf("  wall time of the run (%zu records): %.1f s\n", recordCount, seconds);
-  return seconds;
+    const ULONGLONG start = GetTickCount64();
+    bench.pressExec();
+    for (size_t i = 1; i <= recordCount; ++i) {
+        const bool arrived =
+            bench.waitForRecords(recordsBefore + i, kRunSetupMs + kRecordMs + kMarginMs);
+        checks.require(arrived, "record " + std::to_string(recordsBefore + i) + " arrives",
+                       "after " + std::to_string(secondsSince(start)) + " s");
+    }
+    expectBox(checks, bench, Box::message, "completion", texts::noticeCaption, texts::completion);
+    const double seconds = secondsSince(start);
+    const double least = (kRunSetupMs + kRecordMs * recordCount) / 1000.0;
+    checks.expect(seconds >= least, "the run takes at least its fixed waits",
+                  std::to_string(seconds) + " s");
+    std::printf("  wall time of the run (%zu records): %.1f s\n", recordCount, seconds);
+    return seconds;
 }
 
 void expectAfterRun(Checks& checks, Bench& bench, std::string_view lastThirdText) {
-  checks.expectBytes(clipboardText().value_or("(none)"), lastThirdText, "the clipboard holds the last third text");
-  POINT pointer{};
-  GetCursorPos(&pointer);
-  const POINT button = bench.enterOneMorePoint();
-  checks.expect(std::abs(pointer.x - button.x) <= 1 && std::abs(pointer.y - button.y) <= 1,
-                "the pointer rests on the enter-one-more button",
-                std::to_string(pointer.x) + "," + std::to_string(pointer.y));
-  checks.expect(windowText(bench.targetControl(kTypeField)).value_or("?").empty(), "the form is clear again");
+    checks.expectBytes(clipboardText().value_or("(none)"), lastThirdText,
+                       "the clipboard holds the last third text");
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    const POINT button = bench.enterOneMorePoint();
+    checks.expect(std::abs(pointer.x - button.x) <= 1 && std::abs(pointer.y - button.y) <= 1,
+                  "the pointer rests on the enter-one-more button",
+                  std::to_string(pointer.x) + "," + std::to_string(pointer.y));
+    checks.expect(windowText(bench.targetControl(kTypeField)).value_or("?").empty(),
+                  "the form is clear again");
 }
 
 int runEntry(Checks& checks, const Programs& programs) {
-  Bench bench(programs, "entry", checks);
-  bench.writeFile("conf.txt", settings());
-  bench.writeFile("journal.txt", journal());
-  bench.startTarget();
-  bench.startZorvel();
-  bench.recordBothPositions();
-  checks.ensure(putClipboardText("e2e clipboard marker"), "put a marker on the clipboard");
-  enterJournal(checks, bench, 0, 3);
-  expectRecords(checks, bench.records(), journalRecords());
-  expectAfterRun(checks, bench, e2e::thirdText3);
-  return checks.failures();
+    Bench bench(programs, "entry", checks);
+    bench.writeFile("conf.txt", settings());
+    bench.writeFile("journal.txt", journal());
+    bench.startTarget();
+    bench.startZorvel();
+    bench.recordBothPositions();
+    checks.ensure(putClipboardText("e2e clipboard marker"), "put a marker on the clipboard");
+    enterJournal(checks, bench, 0, 3);
+    expectRecords(checks, bench.records(), journalRecords());
+    expectAfterRun(checks, bench, e2e::thirdText3);
+    return checks.failures();
 }
 
 int runBadLine(Checks& checks, const Programs& programs) {
-  Bench bench(programs, "bad-line", checks);
-  bench.writeFile("conf.txt", settings());
-  bench.writeFile("journal.txt", journalBadThirdLine());
-  bench.startTarget();
-  bench.startZorvel();
-  bench.recordBothPositions();
+    Bench bench(programs, "bad-line", checks);
+    bench.writeFile("conf.txt", settings());
+    bench.writeFile("journal.txt", journalBadThirdLine());
+    bench.startTarget();
+    bench.startZorvel();
+    bench.recordBothPositions();
 
-  const ULONGLONG start = GetTickCount64();
-  bench.pressExec();
-  checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs), "two records arrive");
-  expectBox(checks, bench, "the bad number", "Zorvel", notAnInteger(e2e::badCount), true);
-  std::printf("  wall time of the run (2 records, then the error): %.1f s\n", secondsSince(start));
-  checks.expect(!waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; }, 1500),
-                "no completion message after the error");
-  expectRecords(checks, bench.records(), {mendedRecords()[0], mendedRecords()[1]});
-  checks.expectBytes(clipboardText().value_or("(none)"), e2e::thirdText3,
-                     "the clipboard holds the last entered record's third text");
+    const ULONGLONG start = GetTickCount64();
+    bench.pressExec();
+    checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs),
+                   "two records arrive");
+    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
+              notAnInteger(e2e::badCount));
+    std::printf("  wall time of the run (2 records, then the error): %.1f s\n",
+                secondsSince(start));
+    checks.expect(
+        !waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; }, 1500),
+        "no completion message after the error");
+    expectRecords(checks, bench.records(), {mendedRecords()[0], mendedRecords()[1]});
+    checks.expectBytes(clipboardText().value_or("(none)"), e2e::thirdText3,
+                       "the clipboard holds the last entered record's third text");
 
-  // The window still works: the mended journal is entered in full by a second run.
-  bench.writeFile("journal.txt", journalMendedThirdLine());
-  enterJournal(checks, bench, 2, 3);
-  expectRecords(checks, bench.records(), mendedRecords(), 2);
-  expectAfterRun(checks, bench, "x");
-  return checks.failures();
+    // The window still works: the mended journal is entered in full by a second run.
+    bench.writeFile("journal.txt", journalMendedThirdLine());
+    enterJournal(checks, bench, 2, 3);
+    expectRecords(checks, bench.records(), mendedRecords(), 2);
+    expectAfterRun(checks, bench, "x");
+    return checks.failures();
 }
 
 std::string readWholeFile(const std::string& path) {
-  std::string content;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return content;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) content.append(buffer, got);
-  CloseHandle(file);
-  return content;
+    std::string content;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        content.append(buffer, got);
+    CloseHandle(file);
+    return content;
 }
 
 size_t lineCount(const std::string& text) {
-  size_t lines = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
-  }
-  return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r' ? 1 : 0);
+    size_t lines = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r' ? 1 : 0);
 }
 
 int runDemo(Checks& checks, const Programs& programs, const std::string& examples) {
-  Bench bench(programs, "demo", checks);
-  const std::string journalBytes = readWholeFile(examples + "\\journal.txt");
-  const std::string settingsBytes = readWholeFile(examples + "\\conf.txt");
-  checks.ensure(!journalBytes.empty() && !settingsBytes.empty(), "read the sample conf.txt and journal.txt",
-                 examples);
-  bench.writeFile("journal.txt", journalBytes);
-  bench.writeFile("conf.txt", settingsBytes);
-  bench.startTarget();
-  bench.startZorvel();
-  bench.recordBothPositions();
-  const size_t count = lineCount(journalBytes);
-  std::printf("  entering %zu records (about %.1f s)\n", count, (kRunSetupMs + kRecordMs * count) / 1000.0);
-  std::fflush(stdout);
-  enterJournal(checks, bench, 0, count);
-  std::printf("records received by the target form (type | list 1 | list 2 | Tab stops 3 to 8):\n");
-  for (std::string record : bench.records()) {
-    for (size_t tab; (tab = record.find('\t')) != std::string::npos;) record.replace(tab, 1, " | ");
-    std::printf("  %s\n", toUtf8(record).c_str());
-  }
-  return checks.failures();
+    Bench bench(programs, "demo", checks);
+    const std::string journalBytes = readWholeFile(examples + "\\journal.txt");
+    const std::string settingsBytes = readWholeFile(examples + "\\conf.txt");
+    checks.ensure(!journalBytes.empty() && !settingsBytes.empty(),
+                  "read the sample conf.txt and journal.txt", examples);
+    bench.writeFile("journal.txt", journalBytes);
+    bench.writeFile("conf.txt", settingsBytes);
+    bench.startTarget();
+    bench.startZorvel();
+    bench.recordBothPositions();
+    const size_t count = lineCount(journalBytes);
+    std::printf("  entering %zu records (about %.1f s)\n", count,
+                (kRunSetupMs + kRecordMs * count) / 1000.0);
+    std::fflush(stdout);
+    enterJournal(checks, bench, 0, count);
+    std::printf(
+        "records received by the target form (type | list 1 | list 2 | Tab stops 3 to 8):\n");
+    for (std::string record : bench.records()) {
+        for (size_t tab; (tab = record.find('\t')) != std::string::npos;)
+            record.replace(tab, 1, " | ");
+        std::printf("  %s\n", toUtf8(record).c_str());
+    }
+    return checks.failures();
 }
 
 // The screenshots are taken from outside while the driver waits: it writes FOLDER\<scene>.txt
 // with the rectangles to capture and goes on when FOLDER\<scene>.done exists.
-void pose(Checks& checks, const std::string& folder, std::string_view scene, const std::string& rectangles) {
-  const std::string base = folder + "\\" + std::string(scene);
-  HANDLE file = CreateFileA((base + ".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, rectangles.data(), static_cast<DWORD>(rectangles.size()), &written, nullptr);
-  CloseHandle(file);
-  MoveFileExA((base + ".tmp").c_str(), (base + ".txt").c_str(), MOVEFILE_REPLACE_EXISTING);
-  const std::string done = base + ".done";
-  checks.expect(waitFor([&] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000, 100),
-                std::string("the screenshot of ") + std::string(scene) + " is taken");
+void pose(Checks& checks, const std::string& folder, std::string_view scene,
+          const std::string& rectangles) {
+    const std::string base = folder + "\\" + std::string(scene);
+    HANDLE file =
+        CreateFileA((base + ".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, rectangles.data(), static_cast<DWORD>(rectangles.size()), &written, nullptr);
+    CloseHandle(file);
+    MoveFileExA((base + ".tmp").c_str(), (base + ".txt").c_str(), MOVEFILE_REPLACE_EXISTING);
+    const std::string done = base + ".done";
+    checks.expect(
+        waitFor([&] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000,
+                100),
+        std::string("the screenshot of ") + std::string(scene) + " is taken");
 }
 
 std::string screenRect(std::string_view name, HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return std::string(name) + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-         std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + "\n";
+    RECT r{};
+    GetWindowRect(window, &r);
+    return std::string(name) + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + "\n";
 }
 
 int runPose(Checks& checks, const Programs& programs, const std::string& folder) {
-  Bench bench(programs, "pose", checks);
-  bench.writeFile("conf.txt", settings());
-  bench.startTarget();
-  bench.startZorvel();
-  bench.recordBothPositions();
+    Bench bench(programs, "pose", checks);
+    bench.writeFile("conf.txt", settings());
+    bench.startTarget();
+    bench.startZorvel();
+    bench.recordBothPositions();
 
-  // The form as the run leaves it just before the click on the enter-one-more button.
-  setWindowText(bench.targetControl(kTypeField), e2e::typeText);
-  SendMessageA(bench.targetControl(kChoice1), CB_SETCURSEL, 2, 0);
-  SendMessageA(bench.targetControl(kChoice2), CB_SETCURSEL, 1, 0);
-  const std::string_view texts[] = {e2e::firstText1, texts::partition, e2e::secondText1, "", "", e2e::thirdText1};
-  for (int i = 0; i < 6; ++i) setWindowText(bench.targetControl(kText3 + i), texts[i]);
-  moveCursor(POINT{1000, 700});
-  pose(checks, folder, "form", screenRect("zorvel", bench.zorvel()) + screenRect("target", bench.target()));
+    // The form as the run leaves it just before the click on the enter-one-more button.
+    setWindowText(bench.targetControl(kTypeField), e2e::typeText);
+    SendMessageA(bench.targetControl(kChoice1), CB_SETCURSEL, 2, 0);
+    SendMessageA(bench.targetControl(kChoice2), CB_SETCURSEL, 1, 0);
+    const std::string_view texts[] = {e2e::firstText1, texts::partition, e2e::secondText1, "", "",
+                                      e2e::thirdText1};
+    for (int i = 0; i < 6; ++i) setWindowText(bench.targetControl(kText3 + i), texts[i]);
+    moveCursor(POINT{1000, 700});
+    pose(checks, folder, "form",
+         screenRect("zorvel", bench.zorvel()) + screenRect("target", bench.target()));
 
-  // An empty journal runs straight to the completion message: no input, no clipboard.
-  bench.writeFile("journal.txt", "");
-  bench.pressExec();
-  auto box = waitForMessageBox(bench.zorvelProcessId(), kRunSetupMs + kMarginMs);
-  checks.require(box.has_value(), "the completion message appears");
-  pose(checks, folder, "completion", screenRect("box", box->window) + screenRect("zorvel", bench.zorvel()));
-  closeMessageBox(box->window);
+    // An empty journal runs straight to the completion message: no input, no clipboard.
+    bench.writeFile("journal.txt", "");
+    bench.pressExec();
+    auto box = waitForMessageBox(bench.zorvelProcessId(), kRunSetupMs + kMarginMs);
+    checks.require(box.has_value(), "the completion message appears");
+    pose(checks, folder, "completion",
+         screenRect("box", box->window) + screenRect("zorvel", bench.zorvel()));
+    closeMessageBox(box->window);
 
-  // A bad number on the first line: the exception display, before any input.
-  bench.writeFile("journal.txt", journalLine({e2e::badCount, "2", "a", "b", "c"}));
-  bench.pressExec();
-  box = waitForMessageBox(bench.zorvelProcessId(), kRunSetupMs + kMarginMs);
-  checks.require(box.has_value(), "the exception display appears");
-  pose(checks, folder, "error", screenRect("box", box->window) + screenRect("zorvel", bench.zorvel()));
-  closeMessageBox(box->window);
-  return checks.failures();
+    // A bad number on the first line: the exception display, before any input.
+    bench.writeFile("journal.txt", journalLine({e2e::badCount, "2", "a", "b", "c"}));
+    bench.pressExec();
+    box = waitForMessageBox(bench.zorvelProcessId(), kRunSetupMs + kMarginMs);
+    checks.require(box.has_value(), "the exception display appears");
+    pose(checks, folder, "error",
+         screenRect("box", box->window) + screenRect("zorvel", bench.zorvel()));
+    closeMessageBox(box->window);
+    return checks.failures();
 }
 
 }  // namespace
 }  // namespace e2e
 
 int main(int argc, char** argv) {
-  _setmode(_fileno(stdout), _O_BINARY);  // UTF-8 bytes and LF line ends, unchanged
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s window|entry|bad-line|demo|pose ZORVEL-EXE TARGET-FORM-EXE [FOLDER]\n", argv[0]);
-    return 2;
-  }
-  const std::string scenario = argv[1];
-  const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3])};
-  const std::string folder = argc > 4 ? e2e::dosPath(argv[4]) : std::string();
-  const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
-      {"window", [&](e2e::Checks& c) { return e2e::runWindow(c, programs); }},
-      {"entry", [&](e2e::Checks& c) { return e2e::runEntry(c, programs); }},
-      {"bad-line", [&](e2e::Checks& c) { return e2e::runBadLine(c, programs); }},
-      {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
-      {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
-  };
-  const auto found = scenarios.find(scenario);
-  if (found == scenarios.end() || ((scenario == "demo" || scenario == "pose") && folder.empty())) {
-    std::fprintf(stderr, "unknown scenario or missing FOLDER: %s\n", scenario.c_str());
-    return 2;
-  }
-  std::printf("scenario %s\n", scenario.c_str());
-  std::fflush(stdout);
-  const ULONGLONG start = GetTickCount64();
-  e2e::Checks checks;
-  try {
-    found->second(checks);
-  } catch (const e2e::Checks::Abort& abort) {
-    std::printf("  scenario stopped: %s\n", abort.what());
-  }
-  std::printf("scenario %s: %d checks, %d failed, %.1f s\n", scenario.c_str(), checks.count(), checks.failures(),
-              static_cast<double>(GetTickCount64() - start) / 1000.0);
-  return checks.failures() == 0 ? 0 : 1;
+    _setmode(_fileno(stdout), _O_BINARY);  // UTF-8 bytes and LF line ends, unchanged
+    if (argc < 4) {
+        std::fprintf(
+            stderr,
+            "usage: %s window|entry|bad-line|demo|pose ZORVEL-EXE TARGET-FORM-EXE [FOLDER]\n",
+            argv[0]);
+        return 2;
+    }
+    const std::string scenario = argv[1];
+    const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3])};
+    const std::string folder = argc > 4 ? e2e::dosPath(argv[4]) : std::string();
+    const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
+        {"window", [&](e2e::Checks& c) { return e2e::runWindow(c, programs); }},
+        {"entry", [&](e2e::Checks& c) { return e2e::runEntry(c, programs); }},
+        {"bad-line", [&](e2e::Checks& c) { return e2e::runBadLine(c, programs); }},
+        {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
+        {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
+    };
+    const auto found = scenarios.find(scenario);
+    if (found == scenarios.end() ||
+        ((scenario == "demo" || scenario == "pose") && folder.empty())) {
+        std::fprintf(stderr, "unknown scenario or missing FOLDER: %s\n", scenario.c_str());
+        return 2;
+    }
+    std::printf("scenario %s\n", scenario.c_str());
+    std::fflush(stdout);
+    const ULONGLONG start = GetTickCount64();
+    e2e::Checks checks;
+    try {
+        found->second(checks);
+    } catch (const e2e::Checks::Abort& abort) {
+        std::printf("  scenario stopped: %s\n", abort.what());
+    }
+    std::printf("scenario %s: %d checks, %d failed, %.1f s\n", scenario.c_str(), checks.count(),
+                checks.failures(), static_cast<double>(GetTickCount64() - start) / 1000.0);
+    return checks.failures() == 0 ? 0 : 1;
 }
