@@ -1,11 +1,10 @@
-// Block-at-a-time search for the single-byte separators of the text files (TAB, CR, LF). Lines
-// and fields are short, so sixteen bytes per step (SSE2, which every x86-64 processor has) and
-// then eight, without a call per search, beat memchr here.
+// Search for the single-byte separators of the text files (TAB, CR, LF). A scan reads sixteen
+// bytes a step (SSE2, which every x86-64 processor has) and hands out the matches of a block one
+// by one, so a line of many fields, or a text of many lines, is read once however many separators
+// it holds; only the last few bytes are looked at one at a time.
 #pragma once
 
 #include <bit>
-#include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,48 +12,42 @@
 
 namespace byte_scan {
 
-static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+// The bytes in [from, end) that equal `a` or `b`, from left to right.
+class Scan {
+public:
+    Scan(const char* from, const char* end, char a, char b)
+        : next_(from), end_(end), a_(a), b_(b) {}
 
-inline constexpr std::uint64_t lowBits = 0x0101010101010101u;
-inline constexpr std::uint64_t highBits = 0x8080808080808080u;
-
-// The high bit of each byte of `word` that equals `byte`. Bits above the lowest match can be
-// false, the lowest set bit is always exact, and only it is used.
-inline std::uint64_t matches(std::uint64_t word, unsigned char byte) {
-    const std::uint64_t x = word ^ (lowBits * byte);
-    return (x - lowBits) & ~x & highBits;
-}
-
-// The first byte in [from, end) that is `a` or `b`, or `end`.
-inline const char* findEither(const char* from, const char* end, char a, char b) {
-    const auto ua = static_cast<unsigned char>(a);
-    const auto ub = static_cast<unsigned char>(b);
+    // The next matching byte, or `end` when there is none left.
+    const char* next() {
 #if defined(__SSE2__)
-    const __m128i allA = _mm_set1_epi8(a);
-    const __m128i allB = _mm_set1_epi8(b);
-    while (end - from >= 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, allA), _mm_cmpeq_epi8(block, allB));
-        if (const auto hit = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
-            return from + std::countr_zero(hit);
+        for (;;) {
+            if (hits_ != 0) {
+                const char* hit = next_ - 16 + std::countr_zero(hits_);
+                hits_ &= hits_ - 1;
+                return hit;
+            }
+            if (end_ - next_ < 16) break;
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next_));
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a_)),
+                                              _mm_cmpeq_epi8(block, _mm_set1_epi8(b_)));
+            hits_ = static_cast<unsigned>(_mm_movemask_epi8(hits));
+            next_ += 16;
         }
-        from += 16;
-    }
 #endif
-    while (end - from >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from, 8);
-        if (const std::uint64_t hit = matches(word, ua) | matches(word, ub)) {
-            return from + std::countr_zero(hit) / 8;
+        while (next_ != end_) {
+            const char* at = next_++;
+            if (*at == a_ || *at == b_) return at;
         }
-        from += 8;
+        return end_;
     }
-    while (from != end && *from != a && *from != b) ++from;
-    return from;
-}
 
-inline const char* find(const char* from, const char* end, char byte) {
-    return findEither(from, end, byte, byte);
-}
+private:
+    const char* next_;  // the first byte not yet read
+    const char* end_;
+    unsigned hits_ = 0;  // matches in the sixteen bytes before next_, not yet handed out
+    char a_;
+    char b_;
+};
 
 }  // namespace byte_scan

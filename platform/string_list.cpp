@@ -14,8 +14,10 @@ void forEachLine(std::string_view text, Take take) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* lineStart = begin;
+    byte_scan::Scan lineEnds(begin, end, '\r', '\n');
     while (lineStart != end) {
-        const char* lineEnd = byte_scan::findEither(lineStart, end, '\r', '\n');
+        const char* lineEnd = lineEnds.next();
+        if (lineEnd < lineStart) continue;  // the LF of a CR LF, which ended its line already
         take(static_cast<std::size_t>(lineStart - begin),
              static_cast<std::size_t>(lineEnd - lineStart));
         if (lineEnd == end) break;

@@ -5,23 +5,35 @@
 
 namespace {
 
-// The one cutting rule, on a view: the text before the first TAB comes off the front of `rest`,
-// and the TAB with it; without a TAB all of `rest` comes off.
-std::string_view cutFieldOff(std::string_view& rest) {
-    const char* const end = rest.data() + rest.size();
-    const std::size_t tab =
-        static_cast<std::size_t>(byte_scan::find(rest.data(), end, '\t') - rest.data());
-    const std::string_view field = rest.substr(0, tab);
-    rest = tab == rest.size() ? std::string_view() : rest.substr(tab + 1);
-    return field;
-}
+// Cuts the fields of a line off its front one by one, by the one cutting rule: the text before
+// the next TAB comes off, and the TAB with it; without a TAB the rest comes off whole. The TABs
+// are found in one scan of the line, not searched for again from each field's start.
+class FieldCutter {
+public:
+    explicit FieldCutter(std::string_view line)
+        : rest_(line.data()), end_(line.data() + line.size()), tabs_(rest_, end_, '\t', '\t') {}
+
+    std::string_view cut() {
+        const char* const tab = rest_ == end_ ? end_ : tabs_.next();
+        const std::string_view field(rest_, static_cast<std::size_t>(tab - rest_));
+        rest_ = tab == end_ ? end_ : tab + 1;
+        return field;
+    }
+    // What is left after the fields cut so far.
+    std::size_t restSize() const { return static_cast<std::size_t>(end_ - rest_); }
+
+private:
+    const char* rest_;
+    const char* const end_;
+    byte_scan::Scan tabs_;
+};
 
 }  // namespace
 
 std::string cutField(std::string& line) {
-    std::string_view rest = line;
-    std::string field(cutFieldOff(rest));
-    line.erase(0, line.size() - rest.size());
+    FieldCutter fields(line);
+    std::string field(fields.cut());
+    line.erase(0, line.size() - fields.restSize());
     return field;
 }
 
@@ -29,12 +41,12 @@ std::string cutField(std::string& line) {
 // saves a copy of every line and a shift of its rest at every field. Both numbers are converted
 // before any text is stored, so that a bad line leaves the record untouched.
 void readJournalRecord(std::string_view line, JournalRecord& record) {
-    std::string_view rest = line;
-    const std::int32_t firstDownCount = StrToInt(cutFieldOff(rest));
-    const std::int32_t secondDownCount = StrToInt(cutFieldOff(rest));
-    const std::string_view firstText = cutFieldOff(rest);
-    const std::string_view secondText = cutFieldOff(rest);
-    const std::string_view thirdText = cutFieldOff(rest);
+    FieldCutter fields(line);
+    const std::int32_t firstDownCount = StrToInt(fields.cut());
+    const std::int32_t secondDownCount = StrToInt(fields.cut());
+    const std::string_view firstText = fields.cut();
+    const std::string_view secondText = fields.cut();
+    const std::string_view thirdText = fields.cut();
     record.firstDownCount = firstDownCount;
     record.secondDownCount = secondDownCount;
     record.firstText.assign(firstText);

@@ -27,8 +27,8 @@ TEST(CutField, TakesALineWithoutTabWhole) {
     EXPECT_EQ(line, "");
 }
 
-// The TAB is looked for sixteen bytes at a time, then eight, then one: it must be found at every
-// offset of each step (41 bytes reach all three), among bytes one bit away from it (0x08, 0x0B,
+// The TABs are looked for sixteen bytes at a time, then one at a time: a TAB must be found at
+// every offset of both steps (41 bytes reach both), among bytes one bit away from it (0x08, 0x0B,
 // 0x89) and Shift-JIS bytes.
 TEST(CutField, FindsTheTabAtEveryOffsetAmongNeighbouringBytes) {
     const std::string pattern =
@@ -58,6 +58,12 @@ TEST(ReadJournalRecord, CutsFiveFields) {
         {"blanks and Shift-JIS stay",
          " +5\t007\t A \t\x8e\x64\x90\xd8\t ",
          {5, 7, " A ", "\x8e\x64\x90\xd8", " "}},
+        {"many fields in one block of the scan",
+         "1\t2\tA\tB\tC\tD\tE\tF\tG\tH",
+         {1, 2, "A", "B", "C"}},
+        {"fields across blocks of the scan",
+         "10\t20\t" + std::string(20, 'x') + "\tb\t" + std::string(30, 'y') + "\tz",
+         {10, 20, std::string(20, 'x'), "b", std::string(30, 'y')}},
     };
     for (const RecordCase& c : cases) {
         const JournalRecord record = readJournalRecord(c.line);

@@ -44,14 +44,18 @@ TEST(StringList, SplitsTextIntoLines) {
         {"NUL right after CR", "a\r\0\nb"s, {"a"}},
         {"byte-order mark kept as bytes", "\xEF\xBB\xBFx\r\ny", {"\xEF\xBB\xBFx", "y"}},
         {"Shift-JIS bytes kept", "\x8e\x64\x90\xd8\t\x95\x5c", {"\x8e\x64\x90\xd8\t\x95\x5c"}},
+        {"many line ends in one block of the scan",
+         "a\nb\rc\r\nd\n\re\r\r\nf\n\ng\rh\r\ni\n\nj\ra\nb\rc\r\nd\n\re\r\r\nf\n\ng\rh\r\ni\n\nj\r",
+         {"a", "b", "c", "d", "", "e", "", "f", "", "g", "h", "i", "", "j",
+          "a", "b", "c", "d", "", "e", "", "f", "", "g", "h", "i", "", "j"}},
     };
     for (const SplitCase& c : cases) {
         EXPECT_EQ(linesOf(c.text), c.lines) << c.name;
     }
 }
 
-// The scan reads sixteen bytes at a time, then eight, then one: a line end must be found at every
-// offset of each step (41 bytes reach all three), among bytes one bit away from CR and LF (0x0C,
+// The scan reads sixteen bytes at a time, then one at a time: a line end must be found at every
+// offset of both steps (41 bytes reach both), among bytes one bit away from CR and LF (0x0C,
 // 0x0E, 0x8A, 0x8D) and other high bytes.
 TEST(StringList, FindsLineEndsAtEveryOffsetAmongNeighbouringBytes) {
     const std::string pattern =
