@@ -13,8 +13,9 @@ public:
     explicit FieldCutter(std::string_view line)
         : rest_(line.data()), end_(line.data() + line.size()), tabs_(rest_, end_, '\t', '\t') {}
 
+    // Once the line is used up the scan keeps answering `end_`, and every further field is empty.
     std::string_view cut() {
-        const char* const tab = rest_ == end_ ? end_ : tabs_.next();
+        const char* const tab = tabs_.next();
         const std::string_view field(rest_, static_cast<std::size_t>(tab - rest_));
         rest_ = tab == end_ ? end_ : tab + 1;
         return field;
