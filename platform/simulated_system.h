@@ -27,6 +27,9 @@ enum class Op {
     sleep,
     retryPause,
     cursorPos,
+    // code pages
+    ansiCodePage,
+    toUtf16,
 };
 
 struct Event {
@@ -36,7 +39,7 @@ struct Event {
     std::string text;     // path, message text or clipboard bytes
     std::string caption;  // message box caption
     HWND owner = nullptr;
-    UINT value = 0;   // style, format, key code, metric index or milliseconds
+    UINT value = 0;   // style, format, key code, metric index, milliseconds or code page
     UINT result = 0;  // what a query answered
     std::vector<INPUT> inputs;
     int recordSize = 0;
@@ -81,5 +84,9 @@ const std::vector<Event>& trace();
 std::vector<std::string> describedTrace();
 std::uint64_t operationCount();
 void clearTrace();
+
+// The system's ANSI code page; 932 after reset(). The simulated conversions know code pages 932,
+// 1252 and 65001 (UTF-8).
+void setAnsiCodePage(UINT codePage);
 
 }  // namespace sim

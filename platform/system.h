@@ -44,4 +44,11 @@ DWORD lastError();
 // The system's text for an error code (FormatMessageA), without the trailing line break.
 std::string errorText(DWORD code);
 
+// The system's ANSI code page (GetACP): what the files' bytes and the ...A calls are in.
+UINT ansiCodePage();
+// `bytes` in code page `codePage` as UTF-16 (MultiByteToWideChar), one unit for each character,
+// no NUL added. Bytes the code page does not define become the system's replacement character.
+// Empty for empty bytes, and when the code page is not installed.
+std::u16string toUtf16(UINT codePage, std::string_view bytes);
+
 }  // namespace sys

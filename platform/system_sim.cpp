@@ -1,4 +1,7 @@
 // The simulated system: the seam's operations on in-memory state, each recorded in the trace.
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -39,6 +42,7 @@ struct SimulatedSystem {
     DWORD failingClipboardError = 0;
     DWORD lastError = 0;
     bool tracing = true;
+    UINT ansiCodePage = 932;
     std::uint64_t operations = 0;
     std::vector<sim::Event> trace;
 };
@@ -109,6 +113,59 @@ std::string describeInput(const INPUT& input) {
     return buffer;
 }
 
+// glibc's name for each code page the simulation converts from.
+const char* iconvName(UINT codePage) {
+    switch (codePage) {
+    case 932:
+        return "CP932";
+    case 1252:
+        return "CP1252";
+    case 65001:
+        return "UTF-8";
+    default:
+        return nullptr;
+    }
+}
+
+// Frees an iconv conversion when it goes out of scope.
+class Conversion {
+public:
+    explicit Conversion(const char* from) : handle_(iconv_open("UTF-16LE", from)) {}
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+    ~Conversion() {
+        if (valid()) iconv_close(handle_);
+    }
+    bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return handle_; }
+
+private:
+    iconv_t handle_;
+};
+
+// The conversion with glibc's tables, which agree with the Windows ones for the characters that
+// the tests use. A byte that starts no valid character becomes U+FFFD.
+std::u16string convertToUtf16(const char* from, std::string_view bytes) {
+    Conversion conversion(from);
+    if (!conversion.valid()) return {};
+    std::u16string text;
+    char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write there
+    std::size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        char16_t buffer[256];
+        char* out = reinterpret_cast<char*>(buffer);
+        std::size_t outLeft = sizeof buffer;
+        std::size_t done = iconv(conversion.get(), &in, &inLeft, &out, &outLeft);
+        text.append(buffer, (sizeof buffer - outLeft) / sizeof(char16_t));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            text.push_back(u'\uFFFD');
+            ++in;
+            --inLeft;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 namespace sim {
@@ -175,6 +232,13 @@ std::string Event::describe() const {
         line = "cursorPos";
         line += outcome;
         break;
+    case Op::ansiCodePage:
+        line = "ansiCodePage -> " + std::to_string(result);
+        break;
+    case Op::toUtf16:
+        line = "toUtf16 " + std::to_string(value) + " ";
+        appendEscaped(line, text);
+        break;
     }
     return line;
 }
@@ -231,6 +295,7 @@ std::vector<std::string> describedTrace() {
 }
 std::uint64_t operationCount() { return state().operations; }
 void clearTrace() { state().trace.clear(); }
+void setAnsiCodePage(UINT codePage) { state().ansiCodePage = codePage; }
 
 }  // namespace sim
 
@@ -385,5 +450,20 @@ bool cursorPos(POINT& position) {
 DWORD lastError() { return state().lastError; }
 
 std::string errorText(DWORD code) { return "simulated system error " + std::to_string(code); }
+
+UINT ansiCodePage() {
+    sim::Event& event = record(sim::Op::ansiCodePage);
+    event.result = state().ansiCodePage;
+    return state().ansiCodePage;
+}
+
+std::u16string toUtf16(UINT codePage, std::string_view bytes) {
+    sim::Event& event = record(sim::Op::toUtf16);
+    event.value = codePage;
+    event.text = bytes;
+    const char* from = iconvName(codePage);
+    if (from == nullptr) return {};
+    return convertToUtf16(from, bytes);
+}
 
 }  // namespace sys

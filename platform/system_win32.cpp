@@ -1,5 +1,6 @@
 // The seam over the real Win32 API: each operation is the one system call it names, with only the
 // buffer handling and the resource cleanup that the call needs around it.
+#include <climits>
 #include <cstring>
 
 #include "platform/system.h"
@@ -154,6 +155,23 @@ std::string errorText(DWORD code) {
     std::string text(buffer.get(), length);
     // System messages end in CR LF; the text goes into a message of its own.
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+UINT ansiCodePage() { return GetACP(); }
+
+std::u16string toUtf16(UINT codePage, std::string_view bytes) {
+    // An empty input is an error to MultiByteToWideChar, and a size beyond INT_MAX cannot be
+    // passed at all.
+    if (bytes.empty() || bytes.size() > INT_MAX) return {};
+    const int byteCount = static_cast<int>(bytes.size());
+    int length = MultiByteToWideChar(codePage, 0, bytes.data(), byteCount, nullptr, 0);
+    if (length <= 0) return {};
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    length = MultiByteToWideChar(codePage, 0, bytes.data(), byteCount,
+                                 reinterpret_cast<wchar_t*>(text.data()), length);
+    if (length <= 0) return {};
+    text.resize(static_cast<std::size_t>(length));
     return text;
 }
 
