@@ -2,17 +2,15 @@
 
 #include <string>
 
+#include "input/absolute_coordinates.h"
 #include "platform/exception.h"
 #include "platform/system.h"
 #include "texts_cp932.h"
 
 namespace {
 
-// The absolute coordinates span 0 to 65535 over the primary screen. The arithmetic is unsigned
-// 32-bit on purpose: a position left of or above the primary screen wraps instead of clamping.
-LONG normalised(std::int32_t pixel, int screenSize) {
-    const std::uint32_t product = static_cast<std::uint32_t>(pixel) * 65535u;
-    return static_cast<LONG>(product / static_cast<std::uint32_t>(screenSize));
+bool within(std::int32_t pixel, std::int64_t origin, std::int64_t size) {
+    return pixel >= origin && pixel < origin + size;
 }
 
 }  // namespace
@@ -44,11 +42,36 @@ void TUIController::addMoveTo(std::int32_t x, std::int32_t y) {
     if (width == 0 || height == 0) {
         throw Exception(std::string(texts::screenSizeUnknown));
     }
+    LONG dx = 0;
+    LONG dy = 0;
+    DWORD span = 0;
+    if (within(x, 0, width) && within(y, 0, height)) {
+        dx = primaryScreenCoordinate(x, width);
+        dy = primaryScreenCoordinate(y, height);
+    } else {
+        // A point on another monitor: coordinates over the primary screen would put it at that
+        // screen's edge, so they span the rectangle around all monitors instead.
+        const int left = sys::systemMetrics(SM_XVIRTUALSCREEN);
+        const int top = sys::systemMetrics(SM_YVIRTUALSCREEN);
+        const int desktopWidth = sys::systemMetrics(SM_CXVIRTUALSCREEN);
+        const int desktopHeight = sys::systemMetrics(SM_CYVIRTUALSCREEN);
+        if (desktopWidth <= 0 || desktopHeight <= 0) {
+            throw Exception(std::string(texts::screenSizeUnknown));
+        }
+        // Off every monitor now (one was unplugged since the position was recorded): the system
+        // would move the pointer to the desktop's edge and the run would click there.
+        if (!within(x, left, desktopWidth) || !within(y, top, desktopHeight)) {
+            throw Exception(std::string(texts::positionOffDesktop));
+        }
+        dx = virtualDeskCoordinate(x, left, desktopWidth);
+        dy = virtualDeskCoordinate(y, top, desktopHeight);
+        span = MOUSEEVENTF_VIRTUALDESK;
+    }
     cursor->type = INPUT_MOUSE;
-    cursor->mi.dx = normalised(x, width);
-    cursor->mi.dy = normalised(y, height);
+    cursor->mi.dx = dx;
+    cursor->mi.dy = dy;
     cursor->mi.mouseData = 0;
-    cursor->mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    cursor->mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | span;
     cursor->mi.time = 0;
     cursor->mi.dwExtraInfo = 0;
     ++cursor;

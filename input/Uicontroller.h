@@ -14,8 +14,9 @@ public:
 
     // down: non-zero for a key press, zero for a release.
     void addKey(std::uint16_t virtualKey, std::int32_t down);
-    // An absolute pointer move to screen pixel (x, y) of the primary screen. Throws Exception when
-    // the system reports a screen width or height of 0.
+    // An absolute pointer move to screen pixel (x, y): over the primary screen for a point on it,
+    // over the virtual desktop for a point on another monitor. Throws Exception when the system
+    // reports a screen (or desktop) width or height of 0, or when the point lies off the desktop.
     void addMoveTo(std::int32_t x, std::int32_t y);
     // A left-button press and release, wherever the pointer is.
     void addLeftClick();

@@ -89,4 +89,8 @@ void clearTrace();
 // 1252 and 65001 (UTF-8).
 void setAnsiCodePage(UINT codePage);
 
+// The rectangle around all monitors (SM_XVIRTUALSCREEN to SM_CYVIRTUALSCREEN), in pixels from the
+// primary screen's top-left corner. Until it is set, the desktop is the primary screen alone.
+void setVirtualDesktop(int left, int top, int width, int height);
+
 }  // namespace sim

@@ -45,6 +45,10 @@ struct SimulatedSystem {
     UINT ansiCodePage = 932;
     std::uint64_t operations = 0;
     std::vector<sim::Event> trace;
+    struct Desktop {
+        int left, top, width, height;
+    };
+    std::optional<Desktop> virtualDesktop;
 };
 
 SimulatedSystem freshSystem() {
@@ -206,7 +210,8 @@ std::string Event::describe() const {
         line = "mapVirtualKey " + std::to_string(value) + " -> " + std::to_string(result);
         break;
     case Op::systemMetrics:
-        line = "systemMetrics " + std::to_string(value) + " -> " + std::to_string(result);
+        line = "systemMetrics " + std::to_string(value) + " -> " +
+               std::to_string(static_cast<int>(result));
         break;
     case Op::openClipboard:
         line = std::string("openClipboard") + outcome;
@@ -297,6 +302,10 @@ std::uint64_t operationCount() { return state().operations; }
 void clearTrace() { state().trace.clear(); }
 void setAnsiCodePage(UINT codePage) { state().ansiCodePage = codePage; }
 
+void setVirtualDesktop(int left, int top, int width, int height) {
+    state().virtualDesktop = SimulatedSystem::Desktop{left, top, width, height};
+}
+
 }  // namespace sim
 
 namespace sys {
@@ -366,9 +375,32 @@ UINT mapVirtualKey(UINT code, UINT mapType) {
 int systemMetrics(int index) {
     sim::Event& event = record(sim::Op::systemMetrics);
     event.value = static_cast<UINT>(index);
-    int answer = index == SM_CXSCREEN   ? state().screenWidth
-                 : index == SM_CYSCREEN ? state().screenHeight
-                                        : 0;
+    const SimulatedSystem& s = state();
+    const SimulatedSystem::Desktop desktop =
+        s.virtualDesktop.value_or(SimulatedSystem::Desktop{0, 0, s.screenWidth, s.screenHeight});
+    int answer = 0;
+    switch (index) {
+    case SM_CXSCREEN:
+        answer = s.screenWidth;
+        break;
+    case SM_CYSCREEN:
+        answer = s.screenHeight;
+        break;
+    case SM_XVIRTUALSCREEN:
+        answer = desktop.left;
+        break;
+    case SM_YVIRTUALSCREEN:
+        answer = desktop.top;
+        break;
+    case SM_CXVIRTUALSCREEN:
+        answer = desktop.width;
+        break;
+    case SM_CYVIRTUALSCREEN:
+        answer = desktop.height;
+        break;
+    default:
+        break;
+    }
     event.result = static_cast<UINT>(answer);
     return answer;
 }

@@ -81,6 +81,12 @@ inline constexpr UINT MB_ICONERROR = 0x00000010;
 inline constexpr int IDOK = 1;
 inline constexpr UINT CF_TEXT = 1;
 
+// The virtual desktop: the rectangle around every monitor.
+inline constexpr int SM_XVIRTUALSCREEN = 76;
+inline constexpr int SM_YVIRTUALSCREEN = 77;
+inline constexpr int SM_CXVIRTUALSCREEN = 78;
+inline constexpr int SM_CYVIRTUALSCREEN = 79;
+
 #endif
 
 // SendInput takes the records as they lie in memory: the layout must be the x64 one.

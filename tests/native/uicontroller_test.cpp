@@ -1,6 +1,7 @@
 // The input batch on the simulated system: the records it hands to SendInput.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,27 +106,116 @@ TEST_F(UicontrollerTest, EachAppendWritesItsRecords) {
     }
 }
 
-TEST_F(UicontrollerTest, MovesAreNormalisedInUnsignedArithmetic) {
+// A 1920 x 1080 primary screen with a 1280 x 1024 monitor on its left, a 1920 x 1080 one above it
+// and a 1600 x 900 one on its right: the virtual desktop spans -1280..3519 by -1080..1079.
+struct Desktop {
+    int left, top, width, height;
+};
+constexpr Desktop primary{0, 0, 1920, 1080};
+constexpr Desktop fourMonitors{-1280, -1080, 4800, 2160};
+
+// Where the system puts the pointer for a move record: over the virtual desktop with the
+// virtual-desk flag, over the primary screen without it; origin + coordinate * size / 65536,
+// truncated.
+POINT mappedBack(const INPUT& move) {
+    const Desktop area = (move.mi.dwFlags & MOUSEEVENTF_VIRTUALDESK) != 0 ? fourMonitors : primary;
+    return {static_cast<LONG>(area.left + std::int64_t{move.mi.dx} * area.width / 65536),
+            static_cast<LONG>(area.top + std::int64_t{move.mi.dy} * area.height / 65536)};
+}
+
+TEST_F(UicontrollerTest, MovesSpanThePrimaryScreenOrTheWholeDesktop) {
+    sim::setVirtualDesktop(fourMonitors.left, fourMonitors.top, fourMonitors.width,
+                           fourMonitors.height);
     struct Case {
         std::int32_t x, y;
         LONG dx, dy;
+        DWORD flags;
+        POINT lands;
     };
-    // 1920 x 1080: factor 65535, divided by the size itself, truncated, never clamped.
+    // On the primary screen the records are unsigned, factor 65535, truncated: the point or one
+    // pixel left of and above it. Elsewhere they land on the recorded pixel itself.
     const Case cases[] = {
-        {0, 0, 0, 0},
-        {960, 540, 32767, 32767},
-        {1919, 1079, 65500, 65474},
-        {1920, 1080, 65535, 65535},
-        {-1, 0, 2236928, 0},
-        {0, -1, 0, 3976760},
+        {0, 0, 0, 0, 0x8001, {0, 0}},
+        {960, 540, 32767, 32767, 0x8001, {959, 539}},
+        {1919, 1079, 65500, 65474, 0x8001, {1918, 1078}},
+        {0, 1079, 0, 65474, 0x8001, {0, 1078}},
+        {-1280, 0, 0, 32768, 0xC001, {-1280, 0}},      // left monitor, top-left pixel
+        {-1, 1023, 17463, 63807, 0xC001, {-1, 1023}},  // its bottom-right pixel
+        {-640, 512, 8739, 48303, 0xC001, {-640, 512}},
+        {0, -1080, 17477, 0, 0xC001, {0, -1080}},      // monitor above, top-left pixel
+        {1919, -1, 43678, 32738, 0xC001, {1919, -1}},  // its bottom-right pixel
+        {960, -540, 30584, 16384, 0xC001, {960, -540}},
+        {100, -1, 18842, 32738, 0xC001, {100, -1}},      // x on the primary screen, y above
+        {1920, 0, 43691, 32768, 0xC001, {1920, 0}},      // right monitor, top-left pixel
+        {3519, 899, 65523, 60045, 0xC001, {3519, 899}},  // its bottom-right pixel
+        {2719, 450, 54600, 46422, 0xC001, {2719, 450}},
     };
     for (const Case& c : cases) batch->addMoveTo(c.x, c.y);
     batch->send();
     const std::vector<INPUT> sent = sends().at(0);
     ASSERT_EQ(sent.size(), std::size(cases));
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(sent[i].mi.dx, cases[i].dx) << "x=" << cases[i].x;
-        EXPECT_EQ(sent[i].mi.dy, cases[i].dy) << "y=" << cases[i].y;
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        EXPECT_EQ(describe(sent[i]),
+                  "mouse dx=" + std::to_string(c.dx) + " dy=" + std::to_string(c.dy) +
+                      " data=0 flags=" + std::to_string(c.flags) + " time=0 extra=0");
+        const POINT lands = mappedBack(sent[i]);
+        EXPECT_EQ(lands.x, c.lands.x);
+        EXPECT_EQ(lands.y, c.lands.y);
+    }
+}
+
+TEST_F(UicontrollerTest, TheDesktopIsAskedForOnlyOffThePrimaryScreen) {
+    sim::setVirtualDesktop(fourMonitors.left, fourMonitors.top, fourMonitors.width,
+                           fourMonitors.height);
+    batch->addMoveTo(1919, 1079);
+    batch->addMoveTo(-1, 1079);
+    batch->addMoveTo(1920, 0);
+    std::vector<std::string> queries;
+    for (const std::string& line : sim::describedTrace()) queries.push_back(line);
+    EXPECT_EQ(queries, (std::vector<std::string>{
+                           "systemMetrics 0 -> 1920",
+                           "systemMetrics 1 -> 1080",
+                           "systemMetrics 0 -> 1920",
+                           "systemMetrics 1 -> 1080",
+                           "systemMetrics 76 -> -1280",
+                           "systemMetrics 77 -> -1080",
+                           "systemMetrics 78 -> 4800",
+                           "systemMetrics 79 -> 2160",
+                           "systemMetrics 0 -> 1920",
+                           "systemMetrics 1 -> 1080",
+                           "systemMetrics 76 -> -1280",
+                           "systemMetrics 77 -> -1080",
+                           "systemMetrics 78 -> 4800",
+                           "systemMetrics 79 -> 2160",
+                       }));
+}
+
+TEST_F(UicontrollerTest, PositionsOffTheDesktopAreRefusedWithoutWriting) {
+    struct Case {
+        Desktop desktop;
+        std::int32_t x, y;
+    };
+    // Where no monitor is any more: the system would move the pointer to the desktop's edge.
+    const Case cases[] = {
+        {primary, -1, 0},        {primary, 0, -1},         {primary, 1920, 1080},
+        {primary, 1920, 0},      {fourMonitors, -1281, 0}, {fourMonitors, 0, -1081},
+        {fourMonitors, 3520, 0}, {fourMonitors, 0, 1080},  {fourMonitors, INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        sim::reset();
+        sim::setVirtualDesktop(c.desktop.left, c.desktop.top, c.desktop.width, c.desktop.height);
+        auto fresh = std::make_unique<TUIController>();
+        try {
+            fresh->addMoveTo(c.x, c.y);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), texts::positionOffDesktop);
+        }
+        fresh->send();
+        EXPECT_TRUE(sends().at(0).empty());
     }
 }
 
@@ -203,20 +293,35 @@ TEST_F(UicontrollerTest, ClickNeedsRoomForBothRecords) {
     EXPECT_EQ(sent[0][999].ki.dwFlags, KEYEVENTF_KEYUP);
 }
 
-TEST_F(UicontrollerTest, ZeroScreenSizeThrowsWithoutWriting) {
-    const std::pair<int, int> screens[] = {{0, 1080}, {1920, 0}, {0, 0}};
-    for (auto [width, height] : screens) {
+TEST_F(UicontrollerTest, ZeroScreenOrDesktopSizeThrowsWithoutWriting) {
+    struct Case {
+        int width, height;
+        Desktop desktop;
+        POINT position;
+    };
+    const Case cases[] = {
+        {0, 1080, primary, {100, 100}},
+        {1920, 0, primary, {100, 100}},
+        {0, 0, primary, {100, 100}},
+        {1920, 1080, {-1280, 0, 0, 1080}, {-100, 100}},
+        {1920, 1080, {-1280, 0, 3200, 0}, {-100, 100}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 ", desktop " + std::to_string(c.desktop.width) + "x" +
+                                 std::to_string(c.desktop.height);
         sim::reset();
-        sim::setScreenSize(width, height);
+        sim::setScreenSize(c.width, c.height);
+        sim::setVirtualDesktop(c.desktop.left, c.desktop.top, c.desktop.width, c.desktop.height);
         auto fresh = std::make_unique<TUIController>();
         try {
-            fresh->addMoveTo(100, 100);
-            ADD_FAILURE() << width << "x" << height << " did not throw";
+            fresh->addMoveTo(c.position.x, c.position.y);
+            ADD_FAILURE() << name << " did not throw";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), texts::screenSizeUnknown);
+            EXPECT_EQ(e.Message(), texts::screenSizeUnknown) << name;
         }
         fresh->send();
-        EXPECT_TRUE(sends().at(0).empty()) << width << "x" << height;
+        EXPECT_TRUE(sends().at(0).empty()) << name;
     }
 }
 
