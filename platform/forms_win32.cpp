@@ -35,8 +35,10 @@ UINT windowDpi(HWND window) {
     return dpi > 0 ? static_cast<UINT>(dpi) : layoutDpi;
 }
 
-// The frame and title bar that a window of this style has around its client area at `dpi`.
-RECT frameAt(DWORD style, DWORD exStyle, UINT dpi) {
+// The frame and title bar that a window of this style has around its client area at `dpi`, as
+// the system computes it: Windows 10 and 11 add a padded border that their metrics do not report
+// the same way everywhere (Wine applies it but answers SM_CXPADDEDBORDER with 0).
+SIZE frameAt(DWORD style, DWORD exStyle, UINT dpi) {
     static const auto adjustForDpi =
         user32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
     RECT frame{0, 0, 0, 0};
@@ -44,7 +46,7 @@ RECT frameAt(DWORD style, DWORD exStyle, UINT dpi) {
         adjustForDpi(&frame, style, FALSE, exStyle, dpi);
     else
         AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    return frame;
+    return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 int scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), layoutDpi); }
@@ -88,10 +90,29 @@ Win32Class win32ClassOf(const ControlLayout& layout) {
     case ControlClass::label:
         break;
     }
-    return {"STATIC", common | tabStop | SS_LEFT | SS_NOPREFIX, 0};
+    // Never wrapped: a label a pixel too narrow for a substituted or scaled font would otherwise
+    // push its last word onto a second line that its height does not show.
+    return {"STATIC", common | tabStop | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
 }
 
 }  // namespace
+
+SIZE formOuterSize(const FormLayout& layout, UINT dpi, SIZE frameAtLayoutDpi, SIZE frameAtDpi) {
+    int neededWidth = 0;
+    int neededHeight = 0;
+    // Where the controls are placed at this DPI, each coordinate scaled on its own.
+    for (const ControlLayout& control : layout.controls) {
+        const Bounds& b = control.bounds;
+        neededWidth = std::max(neededWidth, scaled(b.left, dpi) + scaled(b.width, dpi));
+        neededHeight = std::max(neededHeight, scaled(b.top, dpi) + scaled(b.height, dpi));
+    }
+    neededWidth += scaled(layout.clientMargin, dpi);
+    neededHeight += scaled(layout.clientMargin, dpi);
+    const int clientWidth = scaled(layout.width - frameAtLayoutDpi.cx, dpi);
+    const int clientHeight = scaled(layout.height - frameAtLayoutDpi.cy, dpi);
+    return {std::max(clientWidth, neededWidth) + frameAtDpi.cx,
+            std::max(clientHeight, neededHeight) + frameAtDpi.cy};
+}
 
 // ---- GdiFont -----------------------------------------------------------------------------------
 
@@ -151,8 +172,7 @@ void TForm::build(const FormLayout& layout) {
     dpi_ = windowDpi(window);
     formFont_ = makeFont(layout, FW_NORMAL, dpi_);
     boldFont_ = makeFont(layout, FW_BOLD, dpi_);
-    if (dpi_ != layoutDpi) {
-        SIZE size = outerSize(dpi_);
+    if (SIZE size = outerSize(dpi_); size.cx != layout.width || size.cy != layout.height) {
         SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -190,14 +210,9 @@ void TForm::createControls() {
 // The layout is for 96 pixels per inch: the client area, the controls and the fonts grow with the
 // window's DPI, the frame is the system's own at that DPI.
 SIZE TForm::outerSize(UINT dpi) const {
-    if (dpi == layoutDpi) return {layout_->width, layout_->height};
     DWORD exStyle = formExStyle(*layout_);
-    RECT frame96 = frameAt(formStyle, exStyle, layoutDpi);
-    RECT frame = frameAt(formStyle, exStyle, dpi);
-    int clientWidth = layout_->width - (frame96.right - frame96.left);
-    int clientHeight = layout_->height - (frame96.bottom - frame96.top);
-    return {scaled(clientWidth, dpi) + (frame.right - frame.left),
-            scaled(clientHeight, dpi) + (frame.bottom - frame.top)};
+    return formOuterSize(*layout_, dpi, frameAt(formStyle, exStyle, layoutDpi),
+                         frameAt(formStyle, exStyle, dpi));
 }
 
 void TForm::applyDpi(UINT dpi) {

@@ -80,7 +80,8 @@ struct ControlLayout {
 };
 
 // A form's window. The rectangle is the outer one (frame and title bar included) at 96 pixels
-// per inch; the font height is a LOGFONT height at 96 pixels per inch.
+// per inch; the font height is a LOGFONT height at 96 pixels per inch. The client area keeps at
+// least `clientMargin` beyond the rightmost and the lowest control, whatever the system's frame.
 struct FormLayout {
     const char* className = nullptr;
     std::string_view caption{};
@@ -94,7 +95,13 @@ struct FormLayout {
     int fontHeight = 0;
     BYTE fontCharset = DEFAULT_CHARSET;
     std::span<const ControlLayout> controls{};
+    int clientMargin = 0;
 };
+
+// The outer size of a form at `dpi`, given the system's frame (outer size less client area) at
+// 96 pixels per inch and at `dpi`: the layout's client area scaled to `dpi`, grown in either
+// direction just enough to hold every control whole with the layout's margin.
+SIZE formOuterSize(const FormLayout& layout, UINT dpi, SIZE frameAtLayoutDpi, SIZE frameAtDpi);
 
 namespace forms_detail {
 

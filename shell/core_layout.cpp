@@ -64,6 +64,7 @@ constexpr FormLayout coreForm{
     .fontHeight = -12,
     .fontCharset = SHIFTJIS_CHARSET,
     .controls = coreControls,
+    .clientMargin = 8,
 };
 
 }  // namespace
