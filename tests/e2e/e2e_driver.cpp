@@ -10,6 +10,8 @@
 // clipboard-held-briefly another program holds the clipboard for less than Zorvel's retries last
 // clipboard-held         another program holds the clipboard longer: the run stops part-way
 // demo      the conf.txt and journal.txt of FOLDER entered into the target form; prints the records
+// frame     (in a prefix with the frame of Windows 10 and 11) the window grown just enough
+// high-dpi  (in a prefix at 144 DPI) the window scaled; a capture and a run at that DPI
 // pose      for screenshots: sets up scenes and waits for FOLDER\<scene>.done after writing
 //           FOLDER\<scene>.txt (the screen rectangles of the windows to capture)
 //
@@ -28,6 +30,7 @@
 
 #include "bench.h"
 #include "desktop.h"
+#include "geometry.h"
 #include "holder_client.h"
 #include "test_data.h"
 
@@ -471,6 +474,48 @@ int runClipboardHeld(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
+// The frame of Windows 10 and 11, 8, 31, 8, 8 at 96 DPI, leaves 472 x 118 of 488 x 157: the
+// start button would lose 3 pixels. The window grows just enough for the controls and margin.
+int runFrame(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "frame", checks);
+    bench.startZorvel();
+    const SIZE frame = frameOf(bench.zorvel(), 96);
+    checks.require(frame.cx == 16 && frame.cy == 39, "the prefix draws a frame of 16x39 at 96 DPI",
+                   std::to_string(frame.cx) + "x" + std::to_string(frame.cy));
+    checkGeometry(checks, bench.zorvel(), 96);
+    RECT outer{};
+    GetWindowRect(bench.zorvel(), &outer);
+    checks.expect(outer.right - outer.left == 493 && outer.bottom - outer.top == 168,
+                  "the window is 493x168", rectText(outer));
+    return checks.failures();
+}
+
+// At 144 DPI Wine tells every window so and does not virtualise coordinates: the window scales
+// itself, and the positions it records and clicks are the pointer's physical ones.
+int runHighDpi(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "high-dpi", checks);
+    bench.writeFile("conf.txt", settings());
+    bench.writeFile("journal.txt", journalLine1());
+    bench.startTarget();
+    bench.startZorvel();
+    checkGeometry(checks, bench.zorvel(), 144);
+    RECT outer{};
+    GetWindowRect(bench.zorvel(), &outer);
+    RECT client{};
+    GetClientRect(bench.zorvel(), &client);
+    checks.expect(outer.right - outer.left == 730 && outer.bottom - outer.top == 233 &&
+                      client.right == 720 && client.bottom == 195,
+                  "the window is 730x233 with a client area of 720x195",
+                  rectText(outer) + ", client " + std::to_string(client.right) + "x" +
+                      std::to_string(client.bottom));
+    // The edit boxes show exactly the points the pointer was put on.
+    bench.recordBothPositions();
+    enterJournal(checks, bench, 0, 1);
+    expectRecords(checks, bench.records(), {journalRecords()[0]});
+    expectAfterRun(checks, bench, e2e::thirdText1);
+    return checks.failures();
+}
+
 std::string readWholeFile(const std::string& path) {
     std::string content;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -596,8 +641,8 @@ int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(
             stderr,
-            "usage: %s window|entry|bad-line|file-held|clipboard-held-briefly|clipboard-held|demo|"
-            "pose ZORVEL-EXE TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n",
+            "usage: %s window|entry|bad-line|file-held|clipboard-held-briefly|clipboard-held|frame|"
+            "high-dpi|demo|pose ZORVEL-EXE TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n",
             argv[0]);
         return 2;
     }
@@ -614,6 +659,8 @@ int main(int argc, char** argv) {
         {"clipboard-held-briefly",
          [&](e2e::Checks& c) { return e2e::runClipboardHeldBriefly(c, programs); }},
         {"clipboard-held", [&](e2e::Checks& c) { return e2e::runClipboardHeld(c, programs); }},
+        {"frame", [&](e2e::Checks& c) { return e2e::runFrame(c, programs); }},
+        {"high-dpi", [&](e2e::Checks& c) { return e2e::runHighDpi(c, programs); }},
         {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
         {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
     };
