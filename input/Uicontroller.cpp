@@ -58,8 +58,8 @@ void TUIController::addMoveTo(std::int32_t x, std::int32_t y) {
         if (desktopWidth <= 0 || desktopHeight <= 0) {
             throw Exception(std::string(texts::screenSizeUnknown));
         }
-        // Off every monitor now (one was unplugged since the position was recorded): the system
-        // would move the pointer to the desktop's edge and the run would click there.
+        // Off the desktop (a monitor unplugged or moved since the position was recorded): the
+        // system would move the pointer to the desktop's edge and the run would click there.
         if (!within(x, left, desktopWidth) || !within(y, top, desktopHeight)) {
             throw Exception(std::string(texts::positionOffDesktop));
         }

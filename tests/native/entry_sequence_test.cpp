@@ -249,4 +249,21 @@ TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
     EXPECT_EQ(sim::clipboardText(), "before the run");
 }
 
+// A position recorded on a monitor that has gone since: refused like a screen without a size.
+TEST_F(EntrySequence, PositionOffTheDesktopEndsTheRunBeforeAnythingIsSent) {
+    sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
+    try {
+        runEntry(owner, RecordedPositions{100, 200, -300, 400});
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), texts::positionOffDesktop);
+    }
+    for (const sim::Event& event : sim::trace()) {
+        EXPECT_NE(event.op, sim::Op::sendInput);
+        EXPECT_NE(event.op, sim::Op::openClipboard);
+        EXPECT_NE(event.op, sim::Op::sleep);
+    }
+    EXPECT_EQ(sim::clipboardText(), "before the run");
+}
+
 }  // namespace
