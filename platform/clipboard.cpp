@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/exception.h"
@@ -7,6 +8,15 @@
 #include "texts_cp932.h"
 
 namespace {
+
+// Clipboard history (Win+V), the cloud clipboard and clipboard managers that honour these skip
+// the content: the first by its presence (any data), the other two by a DWORD 0.
+constexpr std::u16string_view markNames[] = {
+    u"ExcludeClipboardContentFromMonitorProcessing",
+    u"CanIncludeInClipboardHistory",
+    u"CanUploadToCloudClipboard",
+};
+constexpr std::string_view dwordZero("\0\0\0\0", sizeof(DWORD));
 
 // Closes the clipboard on every way out, so that a failure after opening never leaves it held.
 class ClipboardClose {
@@ -23,7 +33,32 @@ void emptyOpenClipboard() {
     }
 }
 
+void setOpenClipboard(UINT format, std::string_view bytes) {
+    if (!sys::setClipboardData(format, bytes)) {
+        throw EOSError(std::string(texts::clipboardCannotSetText), sys::lastError());
+    }
+}
+
+std::string dwordBytes(DWORD value) {
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
 }  // namespace
+
+TClipboard::TClipboard(HWND owner)
+    : owner_(owner),
+      ansiCodePage_(sys::ansiCodePage()),
+      locale_(sys::systemDefaultLocale()),
+      marks_{} {
+    for (std::size_t i = 0; i < std::size(markNames); ++i) {
+        marks_[i] = sys::registerClipboardFormat(markNames[i]);
+        if (marks_[i] == 0) {
+            throw EOSError(std::string(texts::clipboardCannotSetText), sys::lastError());
+        }
+    }
+}
 
 // Another program (a clipboard viewer, the target reading a paste) usually holds the clipboard
 // for a few milliseconds only. Ten tries over 225 ms ride that out and still fail promptly,
@@ -43,17 +78,30 @@ void TClipboard::Clear() {
     emptyOpenClipboard();
 }
 
-void TClipboard::SetTextBuf(std::string_view text) {
+void TClipboard::SetTextBuf(std::string_view text) { SetTextBuf(text, ansiCodePage_); }
+
+void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
     // Built before opening, so the clipboard is held only for the system calls.
     std::string bytes;
     bytes.reserve(text.size() + 1);
     bytes.append(text);
     bytes.push_back('\0');
+    // Stored by us, so that Windows does not make it when the clipboard closes, from the code
+    // page of whatever keyboard layout is active then.
+    // A code page the system cannot convert from leaves that to Windows, as before.
+    std::u16string unicode = sys::toUtf16(codePage, text);
+    const bool hasUnicode = text.empty() || !unicode.empty();
+    unicode.push_back(u'\0');
+    const std::string_view unicodeBytes(reinterpret_cast<const char*>(unicode.data()),
+                                        unicode.size() * sizeof(char16_t));
+    const std::string locale = dwordBytes(locale_);
 
     open();
     ClipboardClose close;
     emptyOpenClipboard();
-    if (!sys::setClipboardData(CF_TEXT, bytes)) {
-        throw EOSError(std::string(texts::clipboardCannotSetText), sys::lastError());
-    }
+    // The marks go first: should a later store fail, no text is left on the clipboard unmarked.
+    for (UINT mark : marks_) setOpenClipboard(mark, dwordZero);
+    setOpenClipboard(CF_TEXT, bytes);
+    if (hasUnicode) setOpenClipboard(CF_UNICODETEXT, unicodeBytes);
+    setOpenClipboard(CF_LOCALE, locale);
 }

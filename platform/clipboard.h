@@ -1,4 +1,5 @@
-// The clipboard object of the stand-in class library (TClipboard): ANSI text in CF_TEXT.
+// The clipboard object of the stand-in class library (TClipboard): ANSI text in CF_TEXT, with
+// its Unicode text and locale, marked to be kept out of clipboard history and clipboard monitors.
 #pragma once
 
 #include <string_view>
@@ -7,12 +8,18 @@
 
 class TClipboard {
 public:
-    explicit TClipboard(HWND owner = nullptr) : owner_(owner) {}
+    // Reads the system's ANSI code page and locale and registers the marking formats, once for
+    // the object's life. Throws EOSError when the system refuses a registration.
+    explicit TClipboard(HWND owner = nullptr);
 
     // Opens, empties and closes the clipboard.
     void Clear();
-    // Opens and empties the clipboard, stores the text's bytes and one NUL in CF_TEXT, closes it.
+    // Opens and empties the clipboard; stores, all while it is open: the three marks, the text's
+    // bytes and one NUL in CF_TEXT, the same text as Unicode in CF_UNICODETEXT and the system's
+    // locale in CF_LOCALE; closes it. `text` is in the system's ANSI code page.
     void SetTextBuf(std::string_view text);
+    // The same for a text in code page `codePage`; CF_TEXT still takes its bytes as they are.
+    void SetTextBuf(std::string_view text, UINT codePage);
 
     // OpenClipboard is tried this often, with this pause between two tries, before the
     // clipboard counts as held by another program.
@@ -22,5 +29,11 @@ public:
 private:
     // Throws Exception "クリップボードを開くことができません" when every try fails.
     void open();
+
     HWND owner_;
+    UINT ansiCodePage_;
+    LCID locale_;
+    // "ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory" and
+    // "CanUploadToCloudClipboard", in this order.
+    UINT marks_[3];
 };

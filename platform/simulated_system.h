@@ -30,6 +30,9 @@ enum class Op {
     // code pages
     ansiCodePage,
     toUtf16,
+    // clipboard formats and locale
+    systemDefaultLocale,
+    registerClipboardFormat,
 };
 
 struct Event {
@@ -43,6 +46,7 @@ struct Event {
     UINT result = 0;  // what a query answered
     std::vector<INPUT> inputs;
     int recordSize = 0;
+    std::u16string wideText;  // a conversion's result, a registered format's name
 
     // One readable line; bytes outside printable ASCII are written as \xNN.
     std::string describe() const;
@@ -92,5 +96,15 @@ void setAnsiCodePage(UINT codePage);
 // The rectangle around all monitors (SM_XVIRTUALSCREEN to SM_CYVIRTUALSCREEN), in pixels from the
 // primary screen's top-left corner. Until it is set, the desktop is the primary screen alone.
 void setVirtualDesktop(int left, int top, int width, int height);
+
+// The system's default locale; 0x0411 (Japanese, Japan) after reset().
+void setSystemLocale(LCID locale);
+// The number a format of that name was registered under, 0 when it was not. Registrations outlast
+// reset(), as they outlast a program on Windows; numbers count up from 0xC000.
+UINT registeredFormat(std::u16string_view name);
+// Registering a format fails with `errorCode` from now on; 0 lets registrations work again.
+void refuseFormatRegistration(DWORD errorCode);
+// Every byte the clipboard holds in `format`; `has` false when it holds none.
+std::string clipboardData(UINT format, bool* has = nullptr);
 
 }  // namespace sim

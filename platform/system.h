@@ -28,7 +28,7 @@ int systemMetrics(int index);
 
 bool openClipboard(HWND owner);
 bool emptyClipboard();
-// Stores `bytes` (which must end in its NUL) as the clipboard's data in `format`.
+// Stores `bytes` as the clipboard's data in `format`; a text's bytes must include its NUL.
 bool setClipboardData(UINT format, std::string_view bytes);
 bool closeClipboard();
 
@@ -50,5 +50,12 @@ UINT ansiCodePage();
 // no NUL added. Bytes the code page does not define become the system's replacement character.
 // Empty for empty bytes, and when the code page is not installed.
 std::u16string toUtf16(UINT codePage, std::string_view bytes);
+
+// The clipboard's registered formats and the system's locale.
+// The system's default locale (GetSystemDefaultLCID), for CF_LOCALE beside a clipboard text.
+LCID systemDefaultLocale();
+// The number of the format of that name, the same for every program (RegisterClipboardFormatW);
+// 0 when the system refuses it.
+UINT registerClipboardFormat(std::u16string_view name);
 
 }  // namespace sys

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -43,6 +44,8 @@ struct SimulatedSystem {
     DWORD lastError = 0;
     bool tracing = true;
     UINT ansiCodePage = 932;
+    LCID systemLocale = 0x0411;
+    DWORD formatRegistrationError = 0;
     std::uint64_t operations = 0;
     std::vector<sim::Event> trace;
     struct Desktop {
@@ -64,6 +67,26 @@ SimulatedSystem freshSystem() {
 SimulatedSystem& state() {
     static SimulatedSystem system = freshSystem();
     return system;
+}
+
+// Registered clipboard formats by name: the system's, not a program's, so reset() keeps them.
+std::map<std::u16string, UINT, std::less<>>& registeredFormats() {
+    static std::map<std::u16string, UINT, std::less<>> formats;
+    return formats;
+}
+
+std::string narrow(std::u16string_view name) {
+    std::string text;
+    for (char16_t c : name) text += c < 0x80 ? static_cast<char>(c) : '?';
+    return text;
+}
+
+// A format's number, or the name it was registered under.
+std::string formatName(UINT format) {
+    for (const auto& [name, number] : registeredFormats()) {
+        if (number == format) return narrow(name);
+    }
+    return std::to_string(format);
 }
 
 sim::Event& record(sim::Op op) {
@@ -220,7 +243,7 @@ std::string Event::describe() const {
         line = std::string("emptyClipboard") + outcome;
         break;
     case Op::setClipboardData:
-        line = "setClipboardData " + std::to_string(value) + " ";
+        line = "setClipboardData " + formatName(value) + " ";
         appendEscaped(line, text);
         line += outcome;
         break;
@@ -243,6 +266,12 @@ std::string Event::describe() const {
     case Op::toUtf16:
         line = "toUtf16 " + std::to_string(value) + " ";
         appendEscaped(line, text);
+        break;
+    case Op::systemDefaultLocale:
+        line = "systemDefaultLocale -> " + std::to_string(result);
+        break;
+    case Op::registerClipboardFormat:
+        line = "registerClipboardFormat " + narrow(wideText) + " -> " + std::to_string(result);
         break;
     }
     return line;
@@ -301,6 +330,18 @@ std::vector<std::string> describedTrace() {
 std::uint64_t operationCount() { return state().operations; }
 void clearTrace() { state().trace.clear(); }
 void setAnsiCodePage(UINT codePage) { state().ansiCodePage = codePage; }
+void setSystemLocale(LCID locale) { state().systemLocale = locale; }
+UINT registeredFormat(std::u16string_view name) {
+    auto found = registeredFormats().find(name);
+    return found == registeredFormats().end() ? 0 : found->second;
+}
+void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError = errorCode; }
+std::string clipboardData(UINT format, bool* has) {
+    const auto& clipboard = state().clipboard;
+    auto found = clipboard.find(format);
+    if (has) *has = found != clipboard.end();
+    return found == clipboard.end() ? std::string() : found->second;
+}
 
 void setVirtualDesktop(int left, int top, int width, int height) {
     state().virtualDesktop = SimulatedSystem::Desktop{left, top, width, height};
@@ -495,7 +536,34 @@ std::u16string toUtf16(UINT codePage, std::string_view bytes) {
     event.text = bytes;
     const char* from = iconvName(codePage);
     if (from == nullptr) return {};
-    return convertToUtf16(from, bytes);
+    std::u16string converted = convertToUtf16(from, bytes);
+    if (state().tracing) event.wideText = converted;
+    return converted;
+}
+
+LCID systemDefaultLocale() {
+    sim::Event& event = record(sim::Op::systemDefaultLocale);
+    event.result = state().systemLocale;
+    return state().systemLocale;
+}
+
+UINT registerClipboardFormat(std::u16string_view name) {
+    sim::Event& event = record(sim::Op::registerClipboardFormat);
+    event.wideText = name;
+    if (state().formatRegistrationError != 0) {
+        state().lastError = state().formatRegistrationError;
+        event.succeeded = false;
+        return 0;
+    }
+    auto& formats = registeredFormats();
+    auto found = formats.find(name);
+    if (found == formats.end()) {
+        constexpr UINT firstRegisteredFormat = 0xC000;
+        const auto next = firstRegisteredFormat + static_cast<UINT>(formats.size());
+        found = formats.emplace(std::u16string(name), next).first;
+    }
+    event.result = found->second;
+    return found->second;
 }
 
 }  // namespace sys

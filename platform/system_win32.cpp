@@ -2,6 +2,7 @@
 // buffer handling and the resource cleanup that the call needs around it.
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "platform/system.h"
 
@@ -173,6 +174,13 @@ std::u16string toUtf16(UINT codePage, std::string_view bytes) {
     if (length <= 0) return {};
     text.resize(static_cast<std::size_t>(length));
     return text;
+}
+
+LCID systemDefaultLocale() { return GetSystemDefaultLCID(); }
+
+UINT registerClipboardFormat(std::u16string_view name) {
+    const std::wstring terminated(name.begin(), name.end());
+    return RegisterClipboardFormatW(terminated.c_str());
 }
 
 }  // namespace sys

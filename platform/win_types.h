@@ -21,6 +21,7 @@ using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = std::uint32_t;
+using LCID = std::uint32_t;
 using ULONG_PTR = std::uint64_t;
 // The name Windows gives the handle's hidden type.
 using HWND = struct HWND__*;  // NOLINT(bugprone-reserved-identifier)
@@ -80,6 +81,8 @@ inline constexpr UINT MB_OK = 0x00000000;
 inline constexpr UINT MB_ICONERROR = 0x00000010;
 inline constexpr int IDOK = 1;
 inline constexpr UINT CF_TEXT = 1;
+inline constexpr UINT CF_UNICODETEXT = 13;
+inline constexpr UINT CF_LOCALE = 16;
 
 // The virtual desktop: the rectangle around every monitor.
 inline constexpr int SM_XVIRTUALSCREEN = 76;

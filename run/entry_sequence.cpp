@@ -16,6 +16,9 @@ constexpr std::int32_t release = 0;
 constexpr DWORD settleMs = 500;
 constexpr DWORD shortSettleMs = 200;
 
+// Our own texts are code page 932 bytes whatever the system's code page.
+constexpr UINT ownTextsCodePage = 932;
+
 std::unique_ptr<TUIController> keyStroke(std::uint16_t virtualKey) {
     auto batch = std::make_unique<TUIController>();
     batch->addKey(virtualKey, press);
@@ -84,7 +87,7 @@ void enterRecord(EntryBatches& batches, TClipboard& clipboard, std::string_view 
     tab.send();
     sys::sleep(settleMs);
     clipboard.Clear();
-    clipboard.SetTextBuf(texts::partition);
+    clipboard.SetTextBuf(texts::partition, ownTextsCodePage);
     paste.send();
     tab.send();
     sys::sleep(settleMs);

@@ -2,6 +2,7 @@
 // object raises the system error with its message, closes the clipboard, and a run stops there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,15 +37,23 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
         const char* name;
         bool setText;  // SetTextBuf("new"), or else Clear()
         sim::Op failing;
+        int nthCall;
         DWORD errorCode;
         std::string_view message;
-        std::vector<std::string> trace;
+        std::vector<std::string> trace;  // from the open to the close
         std::string leftOnClipboard;
     };
+    const std::string mark =
+        "setClipboardData ExcludeClipboardContentFromMonitorProcessing "
+        "\\x00\\x00\\x00\\x00";
+    const std::string history =
+        "setClipboardData CanIncludeInClipboardHistory \\x00\\x00\\x00\\x00";
+    const std::string cloud = "setClipboardData CanUploadToCloudClipboard \\x00\\x00\\x00\\x00";
     const Case cases[] = {
         {"Clear, empty fails",
          false,
          sim::Op::emptyClipboard,
+         1,
          errorAccessDenied,
          texts::clipboardCannotEmpty,
          {"openClipboard", "emptyClipboard -> failed", "closeClipboard"},
@@ -52,23 +61,43 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
         {"SetTextBuf, empty fails",
          true,
          sim::Op::emptyClipboard,
+         1,
          errorAccessDenied,
          texts::clipboardCannotEmpty,
          {"openClipboard", "emptyClipboard -> failed", "closeClipboard"},
          "before"},
-        {"SetTextBuf, set fails",
+        {"SetTextBuf, the first mark fails",
          true,
          sim::Op::setClipboardData,
+         1,
          errorNotEnoughMemory,
          texts::clipboardCannotSetText,
-         {"openClipboard", "emptyClipboard", "setClipboardData 1 new\\x00 -> failed",
-          "closeClipboard"},
+         {"openClipboard", "emptyClipboard", mark + " -> failed", "closeClipboard"},
          ""},
+        {"SetTextBuf, CF_TEXT fails",
+         true,
+         sim::Op::setClipboardData,
+         4,
+         errorNotEnoughMemory,
+         texts::clipboardCannotSetText,
+         {"openClipboard", "emptyClipboard", mark, history, cloud,
+          "setClipboardData 1 new\\x00 -> failed", "closeClipboard"},
+         ""},
+        {"SetTextBuf, CF_LOCALE fails",
+         true,
+         sim::Op::setClipboardData,
+         6,
+         errorNotEnoughMemory,
+         texts::clipboardCannotSetText,
+         {"openClipboard", "emptyClipboard", mark, history, cloud, "setClipboardData 1 new\\x00",
+          "setClipboardData 13 n\\x00e\\x00w\\x00\\x00\\x00",
+          "setClipboardData 16 \\x11\\x04\\x00\\x00 -> failed", "closeClipboard"},
+         "new"},
     };
     for (const Case& c : cases) {
         sim::reset();
         sim::setClipboardText("before");
-        sim::failClipboardCall(c.failing, 1, c.errorCode);
+        sim::failClipboardCall(c.failing, c.nthCall, c.errorCode);
         TClipboard clipboard;
         const EOSError error = raisedBy([&] {
             if (c.setText) {
@@ -79,21 +108,35 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
         });
         EXPECT_EQ(error.Message(), c.message) << c.name;
         EXPECT_EQ(error.ErrorCode(), c.errorCode) << c.name;
-        EXPECT_EQ(sim::describedTrace(), c.trace) << c.name;
+        std::vector<std::string> trace = sim::describedTrace();
+        trace.erase(trace.begin(), std::find(trace.begin(), trace.end(), "openClipboard"));
+        EXPECT_EQ(trace, c.trace) << c.name;
         EXPECT_EQ(sim::clipboardText(), c.leftOnClipboard) << c.name;
 
         // Closed, so the next use opens it at the first try and works.
         sim::clearTrace();
         clipboard.SetTextBuf("again");
-        EXPECT_EQ(sim::trace().front().op, sim::Op::openClipboard) << c.name;
-        EXPECT_TRUE(sim::trace().front().succeeded) << c.name;
+        const std::vector<std::string> again = sim::describedTrace();
+        ASSERT_GE(again.size(), 2u) << c.name;
+        EXPECT_EQ(again[1], "openClipboard") << c.name;
         EXPECT_EQ(sim::clipboardText(), "again") << c.name;
     }
 }
 
+TEST(ClipboardFault, RefusedRegistrationRaisesBeforeAnythingIsStored) {
+    sim::reset();
+    sim::setClipboardText("before");
+    sim::refuseFormatRegistration(errorNotEnoughMemory);
+    const EOSError error = raisedBy([] { TClipboard clipboard; });
+    EXPECT_EQ(error.Message(), texts::clipboardCannotSetText);
+    EXPECT_EQ(error.ErrorCode(), errorNotEnoughMemory);
+    for (const sim::Event& event : sim::trace()) EXPECT_NE(event.op, sim::Op::openClipboard);
+}
+
 TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
-    // Every record empties the clipboard nine times (four clears, five puts) and sets it five
-    // times (its puts, in the order typeText, firstText, the partition, secondText, thirdText).
+    // Every record empties the clipboard nine times (four clears, five puts) and sets it six
+    // times in each of its puts (in the order typeText, firstText, the partition, secondText,
+    // thirdText): three marks, CF_TEXT, CF_UNICODETEXT, CF_LOCALE.
     struct Case {
         const char* name;
         sim::Op failing;
@@ -106,10 +149,13 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
         {"first clear", sim::Op::emptyClipboard, 9 + 1, 3, "clear + emptyClipboard -> failed"},
         {"put of the partition, its empty", sim::Op::emptyClipboard, 9 + 5, 21,
          "clear + emptyClipboard -> failed"},
-        {"put of typeText", sim::Op::setClipboardData, 5 + 1, 4,
+        {"put of typeText, its first mark", sim::Op::setClipboardData, 30 + 1, 4,
+         "clear + setClipboardData ExcludeClipboardContentFromMonitorProcessing "
+         "\\x00\\x00\\x00\\x00 -> failed"},
+        {"put of typeText, its text", sim::Op::setClipboardData, 30 + 4, 4,
          "clear + setClipboardData 1 T\\x00 -> failed"},
-        {"put of thirdText", sim::Op::setClipboardData, 5 + 5, 35,
-         "clear + setClipboardData 1 C2\\x00 -> failed"},
+        {"put of thirdText, its Unicode text", sim::Op::setClipboardData, 30 + 24 + 5, 35,
+         "put C2 + setClipboardData 13 C\\x002\\x00\\x00\\x00 -> failed"},
     };
     const JournalRecord first{3, 1, "A", "B", "C1"};
     const JournalRecord second{3, 1, "A", "B", "C2"};

@@ -24,29 +24,86 @@ protected:
     TClipboard clipboard;
 };
 
-TEST_F(ClipboardTest, StoresTheBytesAndOneNul) {
-    using namespace std::string_literals;
+// What a paste stores, in one open after its empty: the three marks, the text's bytes and a NUL,
+// its Unicode text, the system's locale. The Unicode text of a text from the files is converted
+// from the system's ANSI code page; our own texts name code page 932.
+TEST(ClipboardStore, StoresMarksTextUnicodeAndLocale) {
     struct Case {
         const char* name;
+        UINT ansiCodePage;
+        LCID locale;
         std::string text;
-        std::string stored;
+        UINT codePage;            // 0: the text is in the system's ANSI code page
+        Lines conversionAndData;  // the conversion, CF_TEXT, CF_UNICODETEXT, CF_LOCALE
     };
     const Case cases[] = {
-        {"ASCII", "A", "A\0"s},
-        {"empty text is the single NUL", "", "\0"s},
-        {"Shift-JIS, TAB and spaces unchanged", " \x8e\x64\x90\xd8\t ", " \x8e\x64\x90\xd8\t \0"s},
+        {"ASCII",
+         932,
+         0x0411,
+         "A",
+         0,
+         {"toUtf16 932 A", "setClipboardData 1 A\\x00", "setClipboardData 13 A\\x00\\x00\\x00",
+          "setClipboardData 16 \\x11\\x04\\x00\\x00"}},
+        {"empty text is the single NUL",
+         932,
+         0x0411,
+         "",
+         0,
+         {"toUtf16 932 ", "setClipboardData 1 \\x00", "setClipboardData 13 \\x00\\x00",
+          "setClipboardData 16 \\x11\\x04\\x00\\x00"}},
+        {"Shift-JIS, 0x5C trail byte, TAB and spaces unchanged",
+         932,
+         0x0411,
+         " \x8e\x64\x95\x5c\t ",
+         0,
+         {"toUtf16 932  \\x8ed\\x95\\x5c\\x09 ", "setClipboardData 1  \\x8ed\\x95\\x5c\\x09 \\x00",
+          "setClipboardData 13  \\x00\\xd5Nh\\x88\\x09\\x00 \\x00\\x00\\x00",
+          "setClipboardData 16 \\x11\\x04\\x00\\x00"}},
+        {"Latin on an English system",
+         1252,
+         0x0409,
+         "caf\xe9",
+         0,
+         {"toUtf16 1252 caf\\xe9", "setClipboardData 1 caf\\xe9\\x00",
+          "setClipboardData 13 c\\x00a\\x00f\\x00\\xe9\\x00\\x00\\x00",
+          "setClipboardData 16 \\x09\\x04\\x00\\x00"}},
+        {"our own text on an English system",
+         1252,
+         0x0409,
+         "\x8e\x64\x90\xd8",
+         932,
+         {"toUtf16 932 \\x8ed\\x90\\xd8", "setClipboardData 1 \\x8ed\\x90\\xd8\\x00",
+          "setClipboardData 13 \\xd5N\\x07R\\x00\\x00",
+          "setClipboardData 16 \\x09\\x04\\x00\\x00"}},
+        {"a code page the system cannot convert: Windows makes the Unicode text",
+         932,
+         0x0411,
+         "A",
+         42,
+         {"toUtf16 42 A", "setClipboardData 1 A\\x00", "setClipboardData 16 \\x11\\x04\\x00\\x00"}},
     };
     for (const Case& c : cases) {
+        sim::reset();
+        sim::setAnsiCodePage(c.ansiCodePage);
+        sim::setSystemLocale(c.locale);
+        TClipboard clipboard;
         sim::clearTrace();
-        clipboard.SetTextBuf(c.text);
-        const auto& trace = sim::trace();
-        ASSERT_EQ(trace.size(), 4u) << c.name;
-        EXPECT_EQ(trace[0].op, sim::Op::openClipboard) << c.name;
-        EXPECT_EQ(trace[1].op, sim::Op::emptyClipboard) << c.name;
-        EXPECT_EQ(trace[2].op, sim::Op::setClipboardData) << c.name;
-        EXPECT_EQ(trace[2].value, CF_TEXT) << c.name;
-        EXPECT_EQ(trace[2].text, c.stored) << c.name;
-        EXPECT_EQ(trace[3].op, sim::Op::closeClipboard) << c.name;
+        if (c.codePage == 0) {
+            clipboard.SetTextBuf(c.text);
+        } else {
+            clipboard.SetTextBuf(c.text, c.codePage);
+        }
+        Lines expected = {
+            c.conversionAndData[0],
+            "openClipboard",
+            "emptyClipboard",
+            "setClipboardData ExcludeClipboardContentFromMonitorProcessing \\x00\\x00\\x00\\x00",
+            "setClipboardData CanIncludeInClipboardHistory \\x00\\x00\\x00\\x00",
+            "setClipboardData CanUploadToCloudClipboard \\x00\\x00\\x00\\x00",
+        };
+        expected.insert(expected.end(), c.conversionAndData.begin() + 1, c.conversionAndData.end());
+        expected.push_back("closeClipboard");
+        EXPECT_EQ(sim::describedTrace(), expected) << c.name;
         EXPECT_EQ(sim::clipboardText(), c.text) << c.name;
     }
 }

@@ -231,6 +231,44 @@ TEST_F(EntrySequence, EveryRecordWaits4900Ms) {
     }
 }
 
+TEST_F(EntrySequence, UnicodeTextsFollowTheirCodePagesOnAnEnglishSystem) {
+    sim::setAnsiCodePage(1252);
+    sim::setSystemLocale(0x0409);
+    sim::addFile(conf, "Typ\xe9\r\n");
+    sim::addFile(journal, "3\t1\tA\xe9\tB\tC\r\n");
+    runEntry(owner, positions);
+    Steps expected = concat({{"wait 2000"}, recordOfThreeOneABC, {"completion message"}});
+    // Texts from the files are in the system's code page; the partition is ours, in 932.
+    std::replace(expected.begin(), expected.end(), "put T"s, "put Typ\xe9"s);
+    std::replace(expected.begin(), expected.end(), "paste T"s, "paste Typ\xe9"s);
+    std::replace(expected.begin(), expected.end(), "put A"s, "put A\xe9"s);
+    std::replace(expected.begin(), expected.end(), "paste A"s, "paste A\xe9"s);
+    std::replace(expected.begin(), expected.end(), "put " + partition,
+                 "put " + partition + " (cp 932)");
+    EXPECT_TRUE(sameSteps(runSteps(), expected));
+}
+
+TEST_F(EntrySequence, ClipboardFormatsAreRegisteredOncePerRun) {
+    sim::addFile(journal, "3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n");
+    runEntry(owner, positions);
+    const auto& trace = sim::trace();
+    auto entering = std::find_if(trace.begin(), trace.end(), [](const sim::Event& event) {
+        return event.op == sim::Op::sleep;
+    });
+    Steps queries;
+    for (; entering != trace.end(); ++entering) {
+        if (entering->op == sim::Op::registerClipboardFormat ||
+            entering->op == sim::Op::ansiCodePage || entering->op == sim::Op::systemDefaultLocale) {
+            queries.push_back(entering->describe().substr(0, entering->describe().find(" -> ")));
+        }
+    }
+    EXPECT_EQ(queries,
+              (Steps{"ansiCodePage", "systemDefaultLocale",
+                     "registerClipboardFormat ExcludeClipboardContentFromMonitorProcessing",
+                     "registerClipboardFormat CanIncludeInClipboardHistory",
+                     "registerClipboardFormat CanUploadToCloudClipboard"}));
+}
+
 TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     sim::setScreenSize(1920, 0);

@@ -73,12 +73,61 @@ inline std::string nameSend(const std::vector<INPUT>& inputs) {
     return "send " + records;
 }
 
+// What the clipboard object read and registered when it was made.
+struct ClipboardSetUp {
+    UINT ansiCodePage = 0;
+    LCID locale = 0;
+};
+
+// One format's data as a paste stores it.
+struct Stored {
+    UINT format;
+    std::string bytes;
+    std::string name;
+};
+
+// What a paste stores in one open after its empty, in this order: the three marks that keep it
+// out of clipboard history and monitors (a DWORD 0 each), then, when there is a text, its bytes
+// and a NUL in CF_TEXT, its conversion (when there is one) and a NUL in CF_UNICODETEXT, and the
+// locale the clipboard object read in CF_LOCALE.
+inline std::vector<Stored> storedWith(const std::string* text, const sim::Event* conversion,
+                                      const ClipboardSetUp& setUp) {
+    std::vector<Stored> expected;
+    const std::string dwordZero(sizeof(DWORD), '\0');
+    for (const char16_t* mark : {u"ExcludeClipboardContentFromMonitorProcessing",
+                                 u"CanIncludeInClipboardHistory", u"CanUploadToCloudClipboard"}) {
+        std::string name;
+        for (const char16_t* c = mark; *c != 0; ++c) name += static_cast<char>(*c);
+        expected.push_back({sim::registeredFormat(mark), dwordZero, name});
+    }
+    if (text == nullptr) return expected;
+    expected.push_back({CF_TEXT, *text + '\0', "CF_TEXT"});
+    if (conversion != nullptr) {
+        const std::u16string unicode = conversion->wideText + u'\0';
+        expected.push_back({CF_UNICODETEXT,
+                            std::string(reinterpret_cast<const char*>(unicode.data()),
+                                        unicode.size() * sizeof(char16_t)),
+                            "CF_UNICODETEXT"});
+    }
+    const LCID locale = setUp.locale;
+    expected.push_back({CF_LOCALE,
+                        std::string(reinterpret_cast<const char*>(&locale), sizeof locale),
+                        "CF_LOCALE"});
+    return expected;
+}
+
 // The trace after set-up and the building of the batches, as the steps of the sequence:
 // "wait 500", "click first", "clear", "put A", "paste A" (with what the clipboard holds at
 // that moment), "tab", "down", "completion message". A clipboard that had to be retried shows
 // "(after n retries)"; one that stayed held shows "clipboard refused after n tries". A failed
 // call while the clipboard is open is added to its step ("clear + emptyClipboard -> failed"),
-// and a clipboard that was opened and never closed shows "(left open)".
+// and a clipboard that was opened and never closed shows "(left open)". Every open must name
+// the main window as the clipboard's owner, or its step says "(not owned by the main window)".
+//
+// "put A" stands for the whole of what a paste stores, in one open after its empty (see
+// storedWith), with A converted from the system's ANSI code page; "put A (cp 932)" when it was
+// converted from another one, "(not converted)" when the text went unconverted. Anything else
+// stored is added to the step, and whatever is missing is named ("+ missing CF_LOCALE").
 inline Steps runSteps() {
     Steps steps;
     const std::vector<sim::Event>& trace = sim::trace();
@@ -88,6 +137,8 @@ inline Steps runSteps() {
     while (i < trace.size() && trace[i].op != sim::Op::readFile) ++i;  // the journal
     ++i;
     std::string clipboard = sim::clipboardText();  // unchanged by set-up
+    ClipboardSetUp clipboardSetUp;
+    const sim::Event* conversion = nullptr;  // the latest text converted to UTF-16
     while (i < trace.size()) {
         const sim::Event& event = trace[i];
         switch (event.op) {
@@ -111,14 +162,31 @@ inline Steps runSteps() {
             }
             ++i;
             break;
+        case sim::Op::ansiCodePage:
+            clipboardSetUp.ansiCodePage = event.result;
+            ++i;
+            break;
+        case sim::Op::systemDefaultLocale:
+            clipboardSetUp.locale = event.result;
+            ++i;
+            break;
+        case sim::Op::registerClipboardFormat:
+            ++i;  // the formats are checked by their names where they are used
+            break;
+        case sim::Op::toUtf16:
+            conversion = &event;
+            ++i;
+            break;
         case sim::Op::openClipboard: {
             int tries = 0;
             bool opened = false;
+            bool unowned = false;
             while (i < trace.size() && !opened) {
                 const sim::Event& attempt = trace[i];
                 if (attempt.op == sim::Op::openClipboard) {
                     ++tries;
                     opened = attempt.succeeded;
+                    unowned = unowned || attempt.owner != owner;
                 } else if (attempt.op != sim::Op::retryPause) {
                     break;
                 } else if (attempt.value != TClipboard::retryPauseMs) {
@@ -126,28 +194,67 @@ inline Steps runSteps() {
                 }
                 ++i;
             }
+            const std::string ownerNote = unowned ? " (not owned by the main window)" : "";
             if (!opened) {
-                steps.push_back("clipboard refused after " + std::to_string(tries) + " tries");
+                steps.push_back("clipboard refused after " + std::to_string(tries) + " tries" +
+                                ownerNote);
+                conversion = nullptr;
                 break;
             }
             std::string step = "clear";
+            std::string extra;                      // whatever does not belong to an empty or a put
+            std::vector<const sim::Event*> stored;  // since the last empty
+            bool failed = false;
             for (; i < trace.size() && trace[i].op != sim::Op::closeClipboard; ++i) {
                 const sim::Event& inside = trace[i];
                 if (inside.op == sim::Op::emptyClipboard && inside.succeeded) {
                     clipboard.clear();
-                } else if (inside.op == sim::Op::setClipboardData && inside.succeeded &&
-                           inside.value == CF_TEXT && !inside.text.empty() &&
-                           inside.text.back() == '\0') {
-                    clipboard = inside.text.substr(0, inside.text.size() - 1);
-                    step = "put " + clipboard;
+                    stored.clear();
+                } else if (inside.op == sim::Op::setClipboardData && inside.succeeded) {
+                    stored.push_back(&inside);
+                    if (inside.value == CF_TEXT && !inside.text.empty() &&
+                        inside.text.back() == '\0') {
+                        clipboard = inside.text.substr(0, inside.text.size() - 1);
+                        step = "put " + clipboard;
+                    }
                 } else {
-                    step += " + " + inside.describe();
+                    failed = failed || !inside.succeeded;
+                    extra += " + " + inside.describe();
                 }
             }
+            if (!stored.empty()) {
+                const bool put = step != "clear";
+                const bool converted =
+                    put && conversion != nullptr && conversion->text == clipboard;
+                if (put && !converted) {
+                    step += " (not converted)";
+                } else if (converted && conversion->value != clipboardSetUp.ansiCodePage) {
+                    step += " (cp " + std::to_string(conversion->value) + ")";
+                }
+                const std::vector<Stored> expected = storedWith(
+                    put ? &clipboard : nullptr, converted ? conversion : nullptr, clipboardSetUp);
+                std::size_t matched = 0;
+                for (const sim::Event* data : stored) {
+                    if (matched < expected.size() && data->value == expected[matched].format &&
+                        data->text == expected[matched].bytes) {
+                        ++matched;
+                    } else {
+                        step += " + " + data->describe();
+                    }
+                }
+                if (put && !failed && matched < expected.size()) {
+                    step += " + missing";
+                    for (; matched < expected.size(); ++matched) {
+                        step += " " + expected[matched].name;
+                    }
+                }
+            }
+            step += extra;
             if (i == trace.size()) step += " (left open)";
             ++i;  // the close
             if (tries > 1) step += " (after " + std::to_string(tries - 1) + " retries)";
-            steps.push_back(step);
+            steps.push_back(step + ownerNote);
+            conversion = nullptr;
             break;
         }
         default:

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -174,6 +175,92 @@ TEST(Win32Clipboard, ShiftJisTextReadsAsUnicodeToo) {
     }
     CloseClipboard();
     EXPECT_EQ(unicode, L"\u4ed5\u5207");  // 仕切
+}
+
+// Every byte the clipboard holds in `format`, as another program reads it; `present` false when
+// it holds none. The block may be longer than what was stored: GlobalSize rounds up.
+std::string clipboardData(UINT format, bool* present = nullptr) {
+    std::string bytes;
+    if (present) *present = false;
+    if (!OpenClipboard(nullptr)) {
+        ADD_FAILURE() << "the test could not open the clipboard";
+        return bytes;
+    }
+    if (HANDLE data = GetClipboardData(format)) {
+        if (present) *present = true;
+        if (const char* locked = static_cast<const char*>(GlobalLock(data))) {
+            bytes.assign(locked, GlobalSize(data));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+// A window of this test's own to own the clipboard, as the main window does during a run.
+class MessageWindow {
+public:
+    MessageWindow()
+        : window(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                 nullptr)) {}
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+    ~MessageWindow() { DestroyWindow(window); }
+    HWND window;
+};
+
+TEST(Win32Clipboard, PasteStoresTextUnicodeLocaleAndMarks) {
+    struct Case {
+        const char* name;
+        std::string text;
+        UINT codePage;  // 0: the system's ANSI code page
+        std::wstring unicode;
+    };
+    const Case cases[] = {
+        {"a text of the files, 0x5C trail byte", " \x95\x5c\x8e\x64\tA "s, 0, L" \u8868\u4ed5\tA "},
+        {"our own text", std::string(texts::partition), 932, L"\u4ed5\u5207"},
+        {"empty", ""s, 0, L""},
+    };
+    MessageWindow owner;
+    ASSERT_NE(owner.window, nullptr);
+    TClipboard clipboard(owner.window);
+    const UINT marks[] = {RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"),
+                          RegisterClipboardFormatW(L"CanIncludeInClipboardHistory"),
+                          RegisterClipboardFormatW(L"CanUploadToCloudClipboard")};
+    for (const Case& c : cases) {
+        if (c.codePage == 0) {
+            clipboard.SetTextBuf(c.text);
+        } else {
+            clipboard.SetTextBuf(c.text, c.codePage);
+        }
+        EXPECT_EQ(GetClipboardOwner(), owner.window) << c.name;
+
+        const std::string text = clipboardData(CF_TEXT);
+        ASSERT_GE(text.size(), c.text.size() + 1) << c.name;
+        EXPECT_EQ(text.substr(0, c.text.size() + 1), c.text + '\0') << c.name;
+
+        const std::string unicode = clipboardData(CF_UNICODETEXT);
+        const std::size_t unicodeSize = (c.unicode.size() + 1) * sizeof(wchar_t);
+        ASSERT_GE(unicode.size(), unicodeSize) << c.name;
+        EXPECT_EQ(
+            std::wstring(reinterpret_cast<const wchar_t*>(unicode.data()), c.unicode.size() + 1),
+            c.unicode + L'\0')
+            << c.name;
+
+        const std::string locale = clipboardData(CF_LOCALE);
+        ASSERT_GE(locale.size(), sizeof(LCID)) << c.name;
+        LCID stored = 0;
+        std::memcpy(&stored, locale.data(), sizeof stored);
+        EXPECT_EQ(stored, GetSystemDefaultLCID()) << c.name;
+
+        for (UINT mark : marks) {
+            bool present = false;
+            const std::string data = clipboardData(mark, &present);
+            EXPECT_TRUE(present) << c.name << " " << mark;
+            ASSERT_GE(data.size(), sizeof(DWORD)) << c.name;
+            EXPECT_EQ(data.substr(0, sizeof(DWORD)), std::string(sizeof(DWORD), '\0')) << c.name;
+        }
+    }
 }
 
 TEST(Win32Clipboard, ClearLeavesNoText) {
