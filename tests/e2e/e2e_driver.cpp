@@ -9,6 +9,7 @@
 // file-held              another program holds journal.txt, then conf.txt, open for writing
 // clipboard-held-briefly another program holds the clipboard for less than Zorvel's retries last
 // clipboard-held         another program holds the clipboard longer: the run stops part-way
+// clipboard-listener     another program holds the clipboard after every unmarked change
 // demo      the conf.txt and journal.txt of FOLDER entered into the target form; prints the records
 // frame     (in a prefix with the frame of Windows 10 and 11) the window grown just enough
 // high-dpi  (in a prefix at 144 DPI) the window scaled; a capture and a run at that DPI
@@ -22,10 +23,14 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "bench.h"
@@ -516,6 +521,85 @@ int runHighDpi(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
+// Every byte the clipboard holds in `format` (the block may be rounded up); nullopt when none.
+std::optional<std::string> clipboardBytes(UINT format) {
+    if (!waitFor([] { return OpenClipboard(nullptr) != 0; }, 2000, 5)) return std::nullopt;
+    std::optional<std::string> bytes;
+    if (HANDLE data = GetClipboardData(format)) {
+        if (const char* locked = static_cast<const char*>(GlobalLock(data))) {
+            bytes = std::string(locked, GlobalSize(data));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+// The last text of a run as it stays on the clipboard: its bytes, its Unicode text, the system's
+// locale, and the marks that keep clipboard history, the cloud clipboard and monitors off it.
+void expectMarkedText(Checks& checks, std::string_view text) {
+    const std::string bytes(text);
+    const std::string ansi = clipboardBytes(CF_TEXT).value_or("");
+    checks.expectBytes(ansi.substr(0, ansi.find('\0')), bytes, "CF_TEXT holds the last text");
+
+    std::wstring expected(bytes.size() + 1, L'\0');
+    const int length = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                           expected.data(), static_cast<int>(expected.size()));
+    expected.resize(static_cast<size_t>(std::max(length, 0)));
+    const std::string unicode = clipboardBytes(CF_UNICODETEXT).value_or("");
+    std::wstring stored(reinterpret_cast<const wchar_t*>(unicode.data()),
+                        unicode.size() / sizeof(wchar_t));
+    stored.resize(std::wcslen(stored.c_str()));
+    checks.expect(stored == expected, "CF_UNICODETEXT holds the last text from code page 932",
+                  toUtf8(bytes));
+
+    const std::string locale = clipboardBytes(CF_LOCALE).value_or("");
+    LCID storedLocale = 0;
+    if (locale.size() >= sizeof storedLocale)
+        std::memcpy(&storedLocale, locale.data(), sizeof storedLocale);
+    checks.expect(storedLocale == GetSystemDefaultLCID(), "CF_LOCALE holds the system's locale",
+                  std::to_string(storedLocale));
+
+    for (const wchar_t* mark : {L"ExcludeClipboardContentFromMonitorProcessing",
+                                L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"}) {
+        const std::optional<std::string> data = clipboardBytes(RegisterClipboardFormatW(mark));
+        const std::string name = toUtf8(std::string(mark, mark + std::wcslen(mark)));
+        checks.expect(data.has_value() && data->size() >= sizeof(DWORD) &&
+                          data->substr(0, sizeof(DWORD)) == std::string(sizeof(DWORD), '\0'),
+                      "the clipboard holds " + name + " as a DWORD 0");
+    }
+}
+
+// A clipboard listener, like Windows' clipboard history, holds the clipboard for a while after
+// every change that is not marked to be excluded. Unmarked, most pastes would meet it and arrive
+// empty; marked, the listener stays off and every record arrives whole.
+constexpr DWORD kListenerHoldMs = 100;
+
+int runClipboardListener(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "clipboard-listener", checks);
+    bench.writeFile("conf.txt", settings());
+    bench.writeFile("journal.txt", journal());
+    bench.startTarget();
+    bench.startZorvel();
+    bench.recordBothPositions();
+
+    Holder holder(bench, programs.holderExe);
+    checks.require(holder.listenToClipboard(kListenerHoldMs), "a clipboard listener is running");
+    enterJournal(checks, bench, 0, 3);
+    checks.require(holder.release(), "the clipboard listener ends");
+    const auto listening = holder.clipboardListening();
+    checks.require(listening.has_value(), "the clipboard listener reports what it saw");
+    std::printf("  the listener: %d changes, %d skipped as marked, %d held, %d found it open\n",
+                listening->changes, listening->skipped, listening->held, listening->busy);
+    // Each record puts five texts on the clipboard; every one of them is marked.
+    checks.expect(listening->skipped >= 15, "the listener skipped every text put on the clipboard",
+                  std::to_string(listening->skipped) + " skipped");
+    expectRecords(checks, bench.records(), journalRecords());
+    expectAfterRun(checks, bench, e2e::thirdText3);
+    expectMarkedText(checks, e2e::thirdText3);
+    return checks.failures();
+}
+
 std::string readWholeFile(const std::string& path) {
     std::string content;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -641,14 +725,16 @@ int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(
             stderr,
-            "usage: %s window|entry|bad-line|file-held|clipboard-held-briefly|clipboard-held|frame|"
-            "high-dpi|demo|pose ZORVEL-EXE TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n",
+            "usage: %s window|entry|bad-line|file-held|clipboard-held-briefly|clipboard-held|"
+            "clipboard-listener|frame|high-dpi|demo|pose ZORVEL-EXE TARGET-FORM-EXE "
+            "[FOLDER | HOLDER-EXE]\n",
             argv[0]);
         return 2;
     }
     const std::string scenario = argv[1];
     const std::string folder = argc > 4 ? e2e::dosPath(argv[4]) : std::string();
-    const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-held");
+    const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-held") ||
+                             scenario == "clipboard-listener";
     const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3]),
                                  needsHolder ? folder : std::string()};
     const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
@@ -661,6 +747,8 @@ int main(int argc, char** argv) {
         {"clipboard-held", [&](e2e::Checks& c) { return e2e::runClipboardHeld(c, programs); }},
         {"frame", [&](e2e::Checks& c) { return e2e::runFrame(c, programs); }},
         {"high-dpi", [&](e2e::Checks& c) { return e2e::runHighDpi(c, programs); }},
+        {"clipboard-listener",
+         [&](e2e::Checks& c) { return e2e::runClipboardListener(c, programs); }},
         {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
         {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
     };

@@ -10,6 +10,14 @@
 //       closes it, and writes to the file REPORT: "<open> <held> <change>", the milliseconds
 //       from seeing the text to holding the clipboard, of holding it, and from closing it to the
 //       next change of the clipboard (-1 when none came within 3 s or before EVENTS-release).
+//   zorvel_e2e_holder listen HOLD-MS EVENTS REPORT
+//       a clipboard listener, like clipboard history or a clipboard manager: after every change
+//       of the clipboard (WM_CLIPBOARDUPDATE) it opens the clipboard with a window of its own and
+//       keeps it open for HOLD-MS, unless the content is marked
+//       "ExcludeClipboardContentFromMonitorProcessing". Sets EVENTS-ready once it listens; when
+//       EVENTS-release is set, writes to REPORT "<changes> <skipped> <held> <busy>": the changes
+//       it was told of, those it skipped as marked, those it held the clipboard for, and those
+//       it found the clipboard open elsewhere.
 //
 // The events are made by the driver before it starts the holder. Whatever the driver does, the
 // holder gives up after a time limit, so a hold never outlives a scenario.
@@ -99,6 +107,69 @@ int holdClipboard(HWND field, int occurrence, DWORD holdMs, const std::string& e
     return 0;
 }
 
+// What the listener has seen, for its report.
+struct Listening {
+    UINT excludeFormat = 0;
+    DWORD holdMs = 0;
+    int changes = 0;
+    int skipped = 0;
+    int held = 0;
+    int busy = 0;
+};
+Listening listening;
+
+LRESULT CALLBACK listenerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CLIPBOARDUPDATE) return DefWindowProcA(window, message, wParam, lParam);
+    ++listening.changes;
+    if (IsClipboardFormatAvailable(listening.excludeFormat)) {
+        ++listening.skipped;
+    } else if (OpenClipboard(window)) {
+        // What a clipboard manager does in this time: read the formats and store a copy.
+        ++listening.held;
+        Sleep(listening.holdMs);
+        CloseClipboard();
+    } else {
+        ++listening.busy;
+    }
+    return 0;
+}
+
+int listenToClipboard(DWORD holdMs, const std::string& events, const std::string& report) {
+    HANDLE ready = openEvent(events, "-ready");
+    HANDLE release = openEvent(events, "-release");
+    if (ready == nullptr || release == nullptr) return 3;
+    listening.holdMs = holdMs;
+    listening.excludeFormat =
+        RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = listenerProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "ZorvelE2eClipboardListener";
+    if (RegisterClassA(&windowClass) == 0) return 4;
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                  nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr || !AddClipboardFormatListener(window)) return 5;
+    SetEvent(ready);
+
+    const ULONGLONG limit = GetTickCount64() + kLimitMs;
+    bool released = false;
+    while (!released && GetTickCount64() < limit) {
+        const DWORD woken = MsgWaitForMultipleObjects(1, &release, FALSE, 100, QS_ALLINPUT);
+        released = woken == WAIT_OBJECT_0;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    RemoveClipboardFormatListener(window);
+    DestroyWindow(window);
+
+    FILE* out = std::fopen(report.c_str(), "wb");
+    if (out == nullptr) return 7;
+    std::fprintf(out, "%d %d %d %d\n", listening.changes, listening.skipped, listening.held,
+                 listening.busy);
+    std::fclose(out);
+    return released ? 0 : 6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,8 +181,12 @@ int main(int argc, char** argv) {
         return holdClipboard(field, std::atoi(argv[3]), static_cast<DWORD>(std::atol(argv[4])),
                              argv[5], argv[6]);
     }
+    if (mode == "listen" && argc == 5) {
+        return listenToClipboard(static_cast<DWORD>(std::atol(argv[2])), argv[3], argv[4]);
+    }
     std::fprintf(stderr,
-                 "usage: %s file PATH EVENTS | clipboard FIELD OCCURRENCE HOLD-MS EVENTS REPORT\n",
+                 "usage: %s file PATH EVENTS | clipboard FIELD OCCURRENCE HOLD-MS EVENTS REPORT | "
+                 "listen HOLD-MS EVENTS REPORT\n",
                  argv[0]);
     return 2;
 }

@@ -37,6 +37,11 @@ void Holder::holdClipboard(HWND field, int occurrence, DWORD untilMs) {
           reportPath_ + "\"");
 }
 
+bool Holder::listenToClipboard(DWORD holdMs) {
+    start("listen " + std::to_string(holdMs) + " " + events_ + " \"" + reportPath_ + "\"");
+    return held(30000);
+}
+
 bool Holder::held(DWORD timeoutMs) const {
     HANDLE waits[2] = {ready_, process_.hProcess};
     return WaitForMultipleObjects(2, waits, FALSE, timeoutMs) == WAIT_OBJECT_0;
@@ -63,6 +68,17 @@ std::optional<ClipboardHold> Holder::clipboardHold() const {
     std::fclose(in);
     if (!read) return std::nullopt;
     return hold;
+}
+
+std::optional<ClipboardListening> Holder::clipboardListening() const {
+    FILE* in = std::fopen(reportPath_.c_str(), "rb");
+    if (in == nullptr) return std::nullopt;
+    ClipboardListening listening;
+    const bool read = std::fscanf(in, "%d %d %d %d", &listening.changes, &listening.skipped,
+                                  &listening.held, &listening.busy) == 4;
+    std::fclose(in);
+    if (!read) return std::nullopt;
+    return listening;
 }
 
 }  // namespace e2e

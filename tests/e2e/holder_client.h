@@ -20,6 +20,15 @@ struct ClipboardHold {
     long long changeMs = -1;
 };
 
+// What the clipboard listener saw: the changes it was told of, those it skipped as marked, those
+// it held the clipboard for, and those it found the clipboard open elsewhere.
+struct ClipboardListening {
+    int changes = 0;
+    int skipped = 0;
+    int held = 0;
+    int busy = 0;
+};
+
 class Holder {
 public:
     Holder(Bench& bench, const std::string& holderExe);
@@ -32,12 +41,17 @@ public:
     // Starts the holder watching the edit box: it opens the clipboard when the box shows the
     // partition text for the `occurrence`-th time and keeps it open until `untilMs` after that.
     void holdClipboard(HWND field, int occurrence, DWORD untilMs);
+    // Starts the holder as a clipboard listener that holds the clipboard for `holdMs` after every
+    // change not marked to be excluded; true once it listens.
+    bool listenToClipboard(DWORD holdMs);
     // True when the holder has opened what it holds, within the time.
     bool held(DWORD timeoutMs) const;
     // Lets go of a held file, and waits for the holder to end; true when it ended with code 0.
     bool release(DWORD timeoutMs = 10000);
     // After the release of a clipboard hold: what the holder measured.
     std::optional<ClipboardHold> clipboardHold() const;
+    // After the release of a clipboard listener: what it saw.
+    std::optional<ClipboardListening> clipboardListening() const;
 
 private:
     void start(const std::string& arguments);
