@@ -104,7 +104,5 @@ void setSystemLocale(LCID locale);
 UINT registeredFormat(std::u16string_view name);
 // Registering a format fails with `errorCode` from now on; 0 lets registrations work again.
 void refuseFormatRegistration(DWORD errorCode);
-// Every byte the clipboard holds in `format`; `has` false when it holds none.
-std::string clipboardData(UINT format, bool* has = nullptr);
 
 }  // namespace sim

@@ -336,12 +336,6 @@ UINT registeredFormat(std::u16string_view name) {
     return found == registeredFormats().end() ? 0 : found->second;
 }
 void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError = errorCode; }
-std::string clipboardData(UINT format, bool* has) {
-    const auto& clipboard = state().clipboard;
-    auto found = clipboard.find(format);
-    if (has) *has = found != clipboard.end();
-    return found == clipboard.end() ? std::string() : found->second;
-}
 
 void setVirtualDesktop(int left, int top, int width, int height) {
     state().virtualDesktop = SimulatedSystem::Desktop{left, top, width, height};

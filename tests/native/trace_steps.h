@@ -73,7 +73,7 @@ inline std::string nameSend(const std::vector<INPUT>& inputs) {
     return "send " + records;
 }
 
-// What the clipboard object read and registered when it was made.
+// What the clipboard object read from the system when it was made.
 struct ClipboardSetUp {
     UINT ansiCodePage = 0;
     LCID locale = 0;
