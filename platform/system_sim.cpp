@@ -154,27 +154,38 @@ const char* iconvName(UINT codePage) {
     }
 }
 
-// Frees an iconv conversion when it goes out of scope.
-class Conversion {
+// glibc's conversions from the code pages, each opened on its first use and kept until the
+// program ends: opening one costs far more than converting a text, and a run converts five texts
+// a record.
+class Conversions {
 public:
-    explicit Conversion(const char* from) : handle_(iconv_open("UTF-16LE", from)) {}
-    Conversion(const Conversion&) = delete;
-    Conversion& operator=(const Conversion&) = delete;
-    ~Conversion() {
-        if (valid()) iconv_close(handle_);
+    Conversions() = default;
+    Conversions(const Conversions&) = delete;
+    Conversions& operator=(const Conversions&) = delete;
+    ~Conversions() {
+        for (const auto& [name, conversion] : opened_) {
+            if (conversion != failed()) iconv_close(conversion);
+        }
     }
-    bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return handle_; }
+    // The conversion to UTF-16 from `from`, or failed() when glibc has none.
+    iconv_t from(const char* from) {
+        auto found = opened_.find(from);
+        if (found == opened_.end()) {
+            found = opened_.emplace(from, iconv_open("UTF-16LE", from)).first;
+        }
+        return found->second;
+    }
+    static iconv_t failed() { return reinterpret_cast<iconv_t>(-1); }
 
 private:
-    iconv_t handle_;
+    std::map<std::string, iconv_t, std::less<>> opened_;
 };
 
-// The conversion with glibc's tables, which agree with the Windows ones for the characters that
-// the tests use. A byte that starts no valid character becomes U+FFFD.
 std::u16string convertToUtf16(const char* from, std::string_view bytes) {
-    Conversion conversion(from);
-    if (!conversion.valid()) return {};
+    static Conversions conversions;
+    iconv_t conversion = conversions.from(from);
+    if (conversion == Conversions::failed()) return {};
+    iconv(conversion, nullptr, nullptr, nullptr, nullptr);  // a fresh start for every text
     std::u16string text;
     char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write there
     std::size_t inLeft = bytes.size();
@@ -182,7 +193,7 @@ std::u16string convertToUtf16(const char* from, std::string_view bytes) {
         char16_t buffer[256];
         char* out = reinterpret_cast<char*>(buffer);
         std::size_t outLeft = sizeof buffer;
-        std::size_t done = iconv(conversion.get(), &in, &inLeft, &out, &outLeft);
+        std::size_t done = iconv(conversion, &in, &inLeft, &out, &outLeft);
         text.append(buffer, (sizeof buffer - outLeft) / sizeof(char16_t));
         if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
             text.push_back(u'\uFFFD');
