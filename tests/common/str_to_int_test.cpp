@@ -52,6 +52,8 @@ TEST(StrToInt, RefusesEverythingElseNamingTheText) {
         "- 1",
         "2147483648",
         "-2147483649",
+        "21474836470",   // in range but for one more digit
+        "-21474836480",  // the lowest value and one more digit
         "99999999999999999999999999",
         "-99999999999999999999999999",
         "\x82\x50",  // a full-width digit
