@@ -33,6 +33,11 @@ enum class Op {
     // clipboard formats and locale
     systemDefaultLocale,
     registerClipboardFormat,
+    // The user's stop and the run's exact waits.
+    asyncKeyState,
+    monotonicClock,
+    beginTimerPeriod,
+    endTimerPeriod,
 };
 
 struct Event {
@@ -104,5 +109,17 @@ void setSystemLocale(LCID locale);
 UINT registeredFormat(std::u16string_view name);
 // Registering a format fails with `errorCode` from now on; 0 lets registrations work again.
 void refuseFormatRegistration(DWORD errorCode);
+
+// The user's stop and the run's exact waits.
+// The user holds the key down from `downAtMs` until `upAtMs` on the virtual clock; the key is
+// up before and after. One hold per key: a second call replaces the first.
+void holdKeyDown(UINT virtualKey, std::uint64_t downAtMs, std::uint64_t upAtMs);
+// The user presses the key right after the n-th SendInput call from now (1 = the next one), at
+// the same moment on the virtual clock, and holds it for `holdMs`. Replaces the key's hold.
+void holdKeyDownAfterSends(UINT virtualKey, int nthSend, std::uint64_t holdMs);
+// The system refuses (or grants again) the timer periods asked for.
+void refuseTimerPeriod(bool refused);
+// Timer periods granted and not yet ended.
+int timerPeriodsHeld();
 
 }  // namespace sim

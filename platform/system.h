@@ -3,6 +3,7 @@
 // every operation, for the native tests). Nothing else in the tool calls the system for these.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -57,5 +58,17 @@ LCID systemDefaultLocale();
 // The number of the format of that name, the same for every program (RegisterClipboardFormatW);
 // 0 when the system refuses it.
 UINT registerClipboardFormat(std::u16string_view name);
+
+// The user's stop and the run's exact waits.
+// The key's state now (GetAsyncKeyState): the high bit is set while the key is held down.
+SHORT asyncKeyState(int virtualKey);
+// A clock that only goes forward, in microseconds from an unspecified start
+// (QueryPerformanceCounter); the run's waits end by it, not by how long each pause took.
+std::uint64_t monotonicMicroseconds();
+// Asks for the system timer to tick every `milliseconds` (timeBeginPeriod), so that a pause ends
+// within about that much of its length; true when granted. Every granted call must be matched by
+// endTimerPeriod with the same value.
+bool beginTimerPeriod(UINT milliseconds);
+void endTimerPeriod(UINT milliseconds);
 
 }  // namespace sys

@@ -52,6 +52,17 @@ struct SimulatedSystem {
         int left, top, width, height;
     };
     std::optional<Desktop> virtualDesktop;
+    // The user's stop and the run's exact waits.
+    struct KeyHold {
+        std::uint64_t downAt = 0;
+        std::uint64_t upAt = 0;
+    };
+    std::map<UINT, KeyHold> keyHolds;
+    UINT keyAfterSends = 0;
+    int sendsUntilKey = 0;
+    std::uint64_t keyAfterSendsHoldMs = 0;
+    bool timerPeriodRefused = false;
+    int timerPeriodsHeld = 0;
 };
 
 SimulatedSystem freshSystem() {
@@ -284,6 +295,18 @@ std::string Event::describe() const {
     case Op::registerClipboardFormat:
         line = "registerClipboardFormat " + narrow(wideText) + " -> " + std::to_string(result);
         break;
+    case Op::asyncKeyState:
+        line = "asyncKeyState " + std::to_string(value) + (result != 0 ? " -> down" : " -> up");
+        break;
+    case Op::monotonicClock:
+        line = "monotonicClock -> " + std::to_string(at) + " ms";
+        break;
+    case Op::beginTimerPeriod:
+        line = "beginTimerPeriod " + std::to_string(value) + outcome;
+        break;
+    case Op::endTimerPeriod:
+        line = "endTimerPeriod " + std::to_string(value);
+        break;
     }
     return line;
 }
@@ -351,6 +374,17 @@ void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError
 void setVirtualDesktop(int left, int top, int width, int height) {
     state().virtualDesktop = SimulatedSystem::Desktop{left, top, width, height};
 }
+void holdKeyDown(UINT virtualKey, std::uint64_t downAtMs, std::uint64_t upAtMs) {
+    state().keyHolds[virtualKey] = {downAtMs, upAtMs};
+}
+void holdKeyDownAfterSends(UINT virtualKey, int nthSend, std::uint64_t holdMs) {
+    state().keyHolds.erase(virtualKey);
+    state().keyAfterSends = virtualKey;
+    state().sendsUntilKey = nthSend;
+    state().keyAfterSendsHoldMs = holdMs;
+}
+void refuseTimerPeriod(bool refused) { state().timerPeriodRefused = refused; }
+int timerPeriodsHeld() { return state().timerPeriodsHeld; }
 
 }  // namespace sim
 
@@ -403,6 +437,10 @@ UINT sendInput(UINT count, INPUT* inputs, int recordSize) {
     if (state().tracing) event.inputs.assign(inputs, inputs + count);
     event.recordSize = recordSize;
     event.result = count;
+    SimulatedSystem& s = state();
+    if (s.sendsUntilKey > 0 && --s.sendsUntilKey == 0) {
+        s.keyHolds[s.keyAfterSends] = {s.clock, s.clock + s.keyAfterSendsHoldMs};
+    }
     return count;
 }
 
@@ -569,6 +607,36 @@ UINT registerClipboardFormat(std::u16string_view name) {
     }
     event.result = found->second;
     return found->second;
+}
+
+SHORT asyncKeyState(int virtualKey) {
+    sim::Event& event = record(sim::Op::asyncKeyState);
+    event.value = static_cast<UINT>(virtualKey);
+    const auto& holds = state().keyHolds;
+    auto found = holds.find(static_cast<UINT>(virtualKey));
+    const std::uint64_t now = state().clock;
+    const bool down =
+        found != holds.end() && now >= found->second.downAt && now < found->second.upAt;
+    event.result = down ? 0x8000 : 0;
+    return static_cast<SHORT>(down ? 0x8000 : 0);
+}
+
+std::uint64_t monotonicMicroseconds() {
+    record(sim::Op::monotonicClock);
+    return state().clock * 1000;
+}
+
+bool beginTimerPeriod(UINT milliseconds) {
+    sim::Event& event = record(sim::Op::beginTimerPeriod);
+    event.value = milliseconds;
+    event.succeeded = !state().timerPeriodRefused;
+    if (event.succeeded) ++state().timerPeriodsHeld;
+    return event.succeeded;
+}
+
+void endTimerPeriod(UINT milliseconds) {
+    record(sim::Op::endTimerPeriod).value = milliseconds;
+    --state().timerPeriodsHeld;
 }
 
 }  // namespace sys

@@ -6,6 +6,9 @@
 
 #include "platform/system.h"
 
+// Needs windows.h, which system.h brings in, before it.
+#include <mmsystem.h>
+
 namespace {
 
 // Closes a kernel handle when it goes out of scope.
@@ -182,5 +185,25 @@ UINT registerClipboardFormat(std::u16string_view name) {
     const std::wstring terminated(name.begin(), name.end());
     return RegisterClipboardFormatW(terminated.c_str());
 }
+
+SHORT asyncKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
+
+std::uint64_t monotonicMicroseconds() {
+    // Documented never to fail from Windows XP on; the frequency is fixed at boot.
+    static const std::uint64_t frequency = [] {
+        LARGE_INTEGER value{};
+        QueryPerformanceFrequency(&value);
+        return static_cast<std::uint64_t>(value.QuadPart);
+    }();
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    const auto ticks = static_cast<std::uint64_t>(counter.QuadPart);
+    // In two parts, so that ticks * 1000000 cannot overflow.
+    return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
+}
+
+bool beginTimerPeriod(UINT milliseconds) { return timeBeginPeriod(milliseconds) == TIMERR_NOERROR; }
+
+void endTimerPeriod(UINT milliseconds) { timeEndPeriod(milliseconds); }
 
 }  // namespace sys

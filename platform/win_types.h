@@ -22,6 +22,7 @@ using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = std::uint32_t;
 using LCID = std::uint32_t;
+using SHORT = std::int16_t;
 using ULONG_PTR = std::uint64_t;
 // The name Windows gives the handle's hidden type.
 using HWND = struct HWND__*;  // NOLINT(bugprone-reserved-identifier)
@@ -83,6 +84,7 @@ inline constexpr int IDOK = 1;
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_UNICODETEXT = 13;
 inline constexpr UINT CF_LOCALE = 16;
+inline constexpr int VK_ESCAPE = 0x1b;
 
 // The virtual desktop: the rectangle around every monitor.
 inline constexpr int SM_XVIRTUALSCREEN = 76;

@@ -1,16 +1,33 @@
 #include "run/entry_run.h"
 
+#include <cstdint>
+#include <string>
+
 #include "platform/clipboard.h"
+#include "platform/exception.h"
 #include "platform/string_list.h"
 #include "platform/system.h"
 #include "run/entry_sequence.h"
 #include "run/journal_record.h"
+#include "run/run_pace.h"
 #include "texts_cp932.h"
 
 namespace {
 
 // Time for the user to bring the target form to the front after pressing the start button.
 constexpr DWORD initialWaitMs = 2000;
+
+// How far the run got when the user stopped it: the records entered in full, and whether the
+// next one had begun (its click on the type field sent), with its line number.
+void showStopNotice(HWND owner, std::size_t recordsEntered, bool recordBegun) {
+    std::string text(texts::userStopped);
+    text += "\n" + formatMessage(texts::userStoppedEntered, std::to_string(recordsEntered));
+    if (recordBegun) {
+        text +=
+            "\n" + formatMessage(texts::userStoppedPartLine, std::to_string(recordsEntered + 1));
+    }
+    sys::messageBox(owner, text, texts::noticeCaption, MB_OK);
+}
 
 }  // namespace
 
@@ -24,13 +41,25 @@ void runEntry(HWND owner, const RecordedPositions& positions) {
     TStringList journalLines;
     journalLines.LoadFromFile(run->journalPath);
 
-    sys::sleep(initialWaitMs);
-    TClipboard clipboard(owner);
-    JournalRecord record;
-    for (std::size_t index = 0; index < journalLines.Count(); ++index) {
-        // Every field is cut and converted before anything of the record is sent.
-        readJournalRecord(journalLines.Strings(index), record);
-        enterRecord(batches, clipboard, run->typeText, record);
+    TRunPace pace;
+    std::size_t entered = 0;
+    std::uint64_t sendsBeforeRecord = 0;
+    try {
+        // Fine only while the run paces itself; the message box that ends it may stay open long.
+        const TFineTimer fineTimer;
+        pace.wait(initialWaitMs);
+        TClipboard clipboard(owner);
+        JournalRecord record;
+        for (; entered < journalLines.Count(); ++entered) {
+            // Every field is cut and converted before anything of the record is sent.
+            readJournalRecord(journalLines.Strings(entered), record);
+            sendsBeforeRecord = pace.sends();
+            enterRecord(batches, pace, clipboard, run->typeText, record);
+        }
+    } catch (const EUserStop&) {
+        // A record begins with its click on the type field: any send of it means it has begun.
+        showStopNotice(owner, entered, pace.sends() > sendsBeforeRecord);
+        return;
     }
 
     sys::messageBox(owner, texts::completion, texts::noticeCaption, MB_OK);

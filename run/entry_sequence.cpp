@@ -1,6 +1,5 @@
 #include "run/entry_sequence.h"
 
-#include "platform/system.h"
 #include "texts_cp932.h"
 
 namespace {
@@ -42,8 +41,8 @@ std::unique_ptr<TUIController> pasteKeys() {
     return batch;
 }
 
-void pressDown(TUIController& downKey, std::int32_t times) {
-    for (std::int32_t i = 0; i < times; ++i) downKey.send();
+void pressDown(TRunPace& pace, TUIController& downKey, std::int32_t times) {
+    for (std::int32_t i = 0; i < times; ++i) pace.send(downKey);
 }
 
 }  // namespace
@@ -58,54 +57,54 @@ EntryBatches buildEntryBatches(const RecordedPositions& positions) {
     return batches;
 }
 
-void enterRecord(EntryBatches& batches, TClipboard& clipboard, std::string_view typeText,
-                 const JournalRecord& record) {
+void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
+                 std::string_view typeText, const JournalRecord& record) {
     TUIController& paste = *batches.pasteKeys;
     TUIController& tab = *batches.tabKey;
 
     // Tab stop 0, the type input field.
-    sys::sleep(settleMs);
-    batches.clickFirst->send();
-    sys::sleep(settleMs);
+    pace.wait(settleMs);
+    pace.send(*batches.clickFirst);
+    pace.wait(settleMs);
     clipboard.Clear();
     clipboard.SetTextBuf(typeText);
-    paste.send();
-    tab.send();
+    pace.send(paste);
+    pace.send(tab);
 
     // Tab stops 1 and 2, the two choice lists.
-    sys::sleep(settleMs);
-    pressDown(*batches.downKey, record.firstDownCount);
-    tab.send();
-    sys::sleep(settleMs);
-    pressDown(*batches.downKey, record.secondDownCount);
-    tab.send();
+    pace.wait(settleMs);
+    pressDown(pace, *batches.downKey, record.firstDownCount);
+    pace.send(tab);
+    pace.wait(settleMs);
+    pressDown(pace, *batches.downKey, record.secondDownCount);
+    pace.send(tab);
 
     // Tab stops 3 to 5. The first text goes on without an empty clipboard in between.
-    sys::sleep(settleMs);
+    pace.wait(settleMs);
     clipboard.SetTextBuf(record.firstText);
-    paste.send();
-    tab.send();
-    sys::sleep(settleMs);
+    pace.send(paste);
+    pace.send(tab);
+    pace.wait(settleMs);
     clipboard.Clear();
     clipboard.SetTextBuf(texts::partition, ownTextsCodePage);
-    paste.send();
-    tab.send();
-    sys::sleep(settleMs);
+    pace.send(paste);
+    pace.send(tab);
+    pace.wait(settleMs);
     clipboard.Clear();
     clipboard.SetTextBuf(record.secondText);
-    paste.send();
-    tab.send();
+    pace.send(paste);
+    pace.send(tab);
 
     // Tab stops 6 and 7 stay as they are; tab stop 8 takes the third text.
-    sys::sleep(shortSettleMs);
-    tab.send();
-    sys::sleep(shortSettleMs);
-    tab.send();
-    sys::sleep(settleMs);
+    pace.wait(shortSettleMs);
+    pace.send(tab);
+    pace.wait(shortSettleMs);
+    pace.send(tab);
+    pace.wait(settleMs);
     clipboard.Clear();
     clipboard.SetTextBuf(record.thirdText);
-    paste.send();
+    pace.send(paste);
 
-    sys::sleep(settleMs);
-    batches.clickNext->send();
+    pace.wait(settleMs);
+    pace.send(*batches.clickNext);
 }

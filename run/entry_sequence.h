@@ -8,6 +8,7 @@
 #include "input/Uicontroller.h"
 #include "platform/clipboard.h"
 #include "run/journal_record.h"
+#include "run/run_pace.h"
 #include "run/run_setup.h"
 
 struct EntryBatches {
@@ -23,6 +24,7 @@ struct EntryBatches {
 EntryBatches buildEntryBatches(const RecordedPositions& positions);
 
 // Enters one record. Blocks for the sequence's fixed waits (4900 ms); the target application is
-// never consulted. A clipboard that stays held throws, leaving the record entered up to there.
-void enterRecord(EntryBatches& batches, TClipboard& clipboard, std::string_view typeText,
-                 const JournalRecord& record);
+// never consulted. A clipboard that stays held throws, leaving the record entered up to there;
+// so does Esc, through `pace` (EUserStop).
+void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
+                 std::string_view typeText, const JournalRecord& record);

@@ -224,7 +224,13 @@ TEST(BadInput, HugeDownCountIsSentInFull) {
         ASSERT_EQ(event.inputs[1].ki.wVk, 40);
         ASSERT_EQ(event.inputs[1].ki.dwFlags, KEYEVENTF_KEYUP);
         const sim::Op before = pressesAfterTab.back() == 0 ? sim::Op::sleep : sim::Op::sendInput;
-        ASSERT_EQ(trace[i - 1].op, before) << "at press " << pressesAfterTab.back();
+        // Past the looks at Esc and the clock's readings in between.
+        std::size_t previous = i - 1;
+        while (trace[previous].op == sim::Op::asyncKeyState ||
+               trace[previous].op == sim::Op::monotonicClock) {
+            --previous;
+        }
+        ASSERT_EQ(trace[previous].op, before) << "at press " << pressesAfterTab.back();
         ++pressesAfterTab.back();
     }
     EXPECT_EQ(pressesAfterTab, (std::vector<int>{100000, 70000, 0, 0, 0, 0, 0, 0}));

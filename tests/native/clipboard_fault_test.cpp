@@ -173,7 +173,11 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
         EXPECT_TRUE(sameSteps(
             runSteps(), concat({{"wait 2000"}, recordSteps("T", first), partial, {c.failedStep}})))
             << c.name;
-        EXPECT_EQ(sim::trace().back().op, sim::Op::closeClipboard) << c.name;
+        // Closed on the way out, before the run gives its fine timer back.
+        const std::vector<sim::Event>& trace = sim::trace();
+        ASSERT_GE(trace.size(), 2u) << c.name;
+        EXPECT_EQ(trace[trace.size() - 2].op, sim::Op::closeClipboard) << c.name;
+        EXPECT_EQ(trace.back().op, sim::Op::endTimerPeriod) << c.name;
     }
 }
 

@@ -304,4 +304,173 @@ TEST_F(EntrySequence, PositionOffTheDesktopEndsTheRunBeforeAnythingIsSent) {
     EXPECT_EQ(sim::clipboardText(), "before the run");
 }
 
+// The stop notice, spelt out in code page 932: 処理を中断しました。, "N 件を入力しました。" and,
+// for a record left part-way, "N+1 行目は途中まで入力されています。".
+std::string stopNotice(int entered, bool partLine) {
+    std::string text =
+        "\x8f\x88\x97\x9d\x82\xf0\x92\x86\x92\x66\x82\xb5\x82\xdc\x82\xb5\x82\xbd"
+        "\x81\x42\n";
+    text += std::to_string(entered) +
+            " \x8c\x8f\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
+    if (partLine) {
+        text += "\n" + std::to_string(entered + 1) +
+                " \x8d\x73\x96\xda\x82\xcd\x93\x72\x92\x86\x82\xdc\x82\xc5\x93\xfc\x97\xcd\x82\xb3"
+                "\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x42";
+    }
+    return text;
+}
+
+Steps firstSteps(const Steps& steps, std::size_t count) {
+    return Steps(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// How many sends the first `count` steps make: all but the waits and the clipboard's steps.
+int sendsIn(const Steps& steps, std::size_t count) {
+    return static_cast<int>(std::count_if(steps.begin(), steps.begin() + count, [](const auto& s) {
+        return s.rfind("wait ", 0) != 0 && s != "clear" && s.rfind("put ", 0) != 0;
+    }));
+}
+
+TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
+    const std::string twoRecords = "3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n";
+    const Steps& record = recordOfThreeOneABC;
+    const std::size_t waitBeforeClickNext = record.size() - 2;
+    const std::size_t afterPasteA =
+        static_cast<std::size_t>(std::find(record.begin(), record.end(), "paste A") -
+                                 record.begin()) +
+        1;
+    const Steps hugeRecord = recordSteps(typeText, JournalRecord{100000, 0, "A", "B", "C"});
+    const std::size_t halfTheDowns = 8 + 50000;  // the wait after the Tab onto the list is step 7
+    struct Case {
+        const char* name;
+        std::string journal;
+        std::uint64_t downAtMs;  // on the virtual clock; 0: after `afterSends` sends instead
+        int afterSends;
+        Steps steps;  // up to the notice
+        std::string clipboard;
+    };
+    const Case cases[] = {
+        {"during the initial wait",
+         twoRecords,
+         1000,
+         0,
+         {"Esc cut the wait short", "notice " + stopNotice(0, false)},
+         "before the run"},
+        {"during the first wait of a record", twoRecords, 2000 + 4900 + 200, 0,
+         concat(
+             {{"wait 2000"}, record, {"Esc cut the wait short", "notice " + stopNotice(1, false)}}),
+         "C"},
+        {"during the wait after the click on the type field", twoRecords, 2000 + 700, 0,
+         concat({{"wait 2000"},
+                 firstSteps(record, 2),
+                 {"Esc cut the wait short", "notice " + stopNotice(0, true)}}),
+         "before the run"},
+        {"between two pastes, right after the first text's", twoRecords, 0,
+         sendsIn(record, afterPasteA),
+         concat({{"wait 2000"},
+                 firstSteps(record, afterPasteA),
+                 {"Esc seen", "notice " + stopNotice(0, true)}}),
+         "A"},
+        {"in the middle of 100,000 Down presses", "100000\t0\tA\tB\tC\r\n", 0,
+         sendsIn(hugeRecord, halfTheDowns),
+         concat({{"wait 2000"},
+                 firstSteps(hugeRecord, halfTheDowns),
+                 {"Esc seen", "notice " + stopNotice(0, true)}}),
+         "T"},
+        {"during the last wait before the click on the next position", twoRecords,
+         2000 + 4900 + 4900 - 250, 0,
+         concat({{"wait 2000"},
+                 record,
+                 firstSteps(record, waitBeforeClickNext),
+                 {"Esc cut the wait short", "notice " + stopNotice(1, true)}}),
+         "C"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        sim::addFile(journal, c.journal);
+        if (c.downAtMs != 0) {
+            sim::holdKeyDown(VK_ESCAPE, c.downAtMs, c.downAtMs + 100);
+        } else {
+            sim::holdKeyDownAfterSends(VK_ESCAPE, c.afterSends, 100);
+        }
+        runEntry(owner, positions);  // the stop is no error: it returns as after any run
+        EXPECT_TRUE(sameSteps(runSteps(), c.steps)) << c.name;
+        EXPECT_EQ(sim::clipboardText(), c.clipboard) << c.name;
+        // The notice comes at the look that saw the key, at most 20 ms after it went down.
+        ASSERT_EQ(sim::trace().back().op, sim::Op::messageBox) << c.name;
+        if (c.downAtMs != 0) {
+            EXPECT_LE(sim::trace().back().at, c.downAtMs + 20) << c.name;
+        }
+        EXPECT_EQ(sim::timerPeriodsHeld(), 0) << c.name;
+    }
+}
+
+// Within every wait the key is looked at when it starts, at most 20 ms apart, and at its deadline;
+// every send has a look of its own right before it.
+TEST_F(EntrySequence, EscIsLookedAtEvery20MsOfEveryWait) {
+    sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
+    runEntry(owner, positions);
+    std::vector<std::uint64_t> looks;
+    std::uint64_t lastSendAt = 0;
+    for (const sim::Event& event : sim::trace()) {
+        if (event.op == sim::Op::asyncKeyState) looks.push_back(event.at);
+        if (event.op == sim::Op::sendInput) lastSendAt = event.at;
+        if (event.op == sim::Op::sleep) {
+            ASSERT_FALSE(looks.empty()) << "a pause before any look";
+        }
+    }
+    ASSERT_FALSE(looks.empty());
+    EXPECT_EQ(looks.front(), 0u);
+    EXPECT_EQ(looks.back(), lastSendAt);
+    for (std::size_t i = 1; i < looks.size(); ++i) {
+        EXPECT_LE(looks[i] - looks[i - 1], 20u)
+            << "looks at " << looks[i - 1] << " and " << looks[i];
+    }
+    EXPECT_EQ(lastSendAt, 2000u + 4900u);
+}
+
+// The 1 ms timer is asked for before the first wait and given back before the run's message box,
+// however the run ends; a refused request is not given back.
+TEST_F(EntrySequence, FineTimerLastsExactlyTheRun) {
+    struct Case {
+        const char* name;
+        std::string journal;
+        bool escDown;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"completed", "0\t0\tA\tB\tC\r\n", false, false},
+        {"a bad number", "0\t0\tA\tB\tC\r\nx\r\n", false, false},
+        {"stopped with Esc", "0\t0\tA\tB\tC\r\n", true, false},
+        {"refused", "0\t0\tA\tB\tC\r\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        sim::addFile(journal, c.journal);
+        if (c.escDown) sim::holdKeyDown(VK_ESCAPE, 3000, 3100);
+        sim::refuseTimerPeriod(c.refused);
+        try {
+            runEntry(owner, positions);
+        } catch (const EConvertError&) {
+        }
+        Steps around;  // the timer calls and what bounds the run
+        for (const sim::Event& event : sim::trace()) {
+            if (event.op == sim::Op::beginTimerPeriod || event.op == sim::Op::endTimerPeriod) {
+                around.push_back(event.describe());
+            } else if (event.op == sim::Op::sleep && (around.empty() || around.back() != "pause")) {
+                around.push_back("pause");
+            } else if (event.op == sim::Op::messageBox) {
+                around.push_back("message box");
+            }
+        }
+        const Steps expected =
+            c.refused ? Steps{"beginTimerPeriod 1 -> failed", "pause", "message box"}
+            : c.escDown || std::string(c.name) == "completed"
+                ? Steps{"beginTimerPeriod 1", "pause", "endTimerPeriod 1", "message box"}
+                : Steps{"beginTimerPeriod 1", "pause", "endTimerPeriod 1"};
+        EXPECT_EQ(around, expected) << c.name;
+        EXPECT_EQ(sim::timerPeriodsHeld(), 0) << c.name;
+    }
+}
+
 }  // namespace

@@ -116,9 +116,29 @@ inline std::vector<Stored> storedWith(const std::string* text, const sim::Event*
     return expected;
 }
 
+// A wait of the run, from the reading of the clock that sets its deadline: a look at Esc and a
+// reading, then pauses, each followed by a look and a reading. Shown as "wait N", N the pauses'
+// total, or "Esc cut the wait short" when a look found the key down. Moves `i` past it.
+inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i) {
+    auto at = [&](sim::Op op) { return i < trace.size() && trace[i].op == op; };
+    std::uint64_t paused = 0;
+    ++i;  // the deadline's reading
+    for (;;) {
+        if (!at(sim::Op::asyncKeyState)) break;
+        if (trace[i++].result != 0) return "Esc cut the wait short";
+        if (!at(sim::Op::monotonicClock)) break;
+        ++i;
+        if (!at(sim::Op::sleep)) break;
+        paused += trace[i++].value;
+    }
+    return "wait " + std::to_string(paused);
+}
+
 // The trace after set-up and the building of the batches, as the steps of the sequence:
 // "wait 500", "click first", "clear", "put A", "paste A" (with what the clipboard holds at
-// that moment), "tab", "down", "completion message". A clipboard that had to be retried shows
+// that moment), "tab", "down", "completion message", "notice <text>" for another notice. A send
+// not right after a look at Esc shows "(Esc not looked at)"; a look that finds Esc down shows
+// "Esc seen". A clipboard that had to be retried shows
 // "(after n retries)"; one that stayed held shows "clipboard refused after n tries". A failed
 // call while the clipboard is open is added to its step ("clear + emptyClipboard -> failed"),
 // and a clipboard that was opened and never closed shows "(left open)". Every open must name
@@ -142,13 +162,24 @@ inline Steps runSteps() {
     while (i < trace.size()) {
         const sim::Event& event = trace[i];
         switch (event.op) {
-        case sim::Op::sleep:
-            steps.push_back("wait " + std::to_string(event.value));
+        case sim::Op::monotonicClock:
+            steps.push_back(waitStep(trace, i));
+            break;
+        case sim::Op::asyncKeyState:
+            // The look before a send shows in the send's step; one that sees Esc is a step.
+            if (event.result != 0) steps.push_back("Esc seen");
             ++i;
+            break;
+        case sim::Op::beginTimerPeriod:
+        case sim::Op::endTimerPeriod:
+            ++i;  // around the whole run, not a step of it
             break;
         case sim::Op::sendInput: {
             std::string name = nameSend(event.inputs);
             if (name == "paste") name += " " + clipboard;
+            const bool looked = i > 0 && trace[i - 1].op == sim::Op::asyncKeyState &&
+                                trace[i - 1].value == VK_ESCAPE;
+            if (!looked) name += " (Esc not looked at)";
             steps.push_back(name);
             ++i;
             break;
@@ -157,6 +188,9 @@ inline Steps runSteps() {
             if (event.owner == owner && event.text == texts::completion &&
                 event.caption == texts::noticeCaption && event.value == MB_OK) {
                 steps.push_back("completion message");
+            } else if (event.owner == owner && event.caption == texts::noticeCaption &&
+                       event.value == MB_OK) {
+                steps.push_back("notice " + event.text);
             } else {
                 steps.push_back("message box " + event.describe());
             }

@@ -335,8 +335,10 @@ TEST(Win32Timing, DISABLED_SequenceWallTime) {
     TClipboard clipboard;
     const JournalRecord record{3, 1, "A", "B", "C"};
     constexpr int records = 3;
+    const TFineTimer fineTimer;
+    TRunPace pace;
     const auto start = Clock::now();
-    for (int i = 0; i < records; ++i) enterRecord(batches, clipboard, "T", record);
+    for (int i = 0; i < records; ++i) enterRecord(batches, pace, clipboard, "T", record);
     const double tookMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const double excessMs = tookMs - 4900.0 * records;
     // The form handles the queued input only now: the sequence never pumps messages.
