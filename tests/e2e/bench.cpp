@@ -217,6 +217,7 @@ void Bench::recordBothPositions() {
 
 void Bench::pressExec() {
     checks_.ensure(focusZorvelButton(kExec), "the start button has the focus");
+    execPressedAt_ = preciseSeconds();
     tapKey(VK_SPACE);
 }
 
@@ -252,6 +253,23 @@ std::string Bench::closeZorvel() {
     closeHandles(zorvelProcess_);
     zorvel_ = nullptr;
     return std::to_string(code);
+}
+
+double preciseSeconds() {
+    LARGE_INTEGER frequency{}, counter{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::string pacingFigure(double seconds, size_t records) {
+    constexpr double kSetupWaitS = 2.0;
+    constexpr double kRecordWaitsS = 4.9;
+    const double waits = kSetupWaitS + kRecordWaitsS * static_cast<double>(records);
+    char text[128];
+    std::snprintf(text, sizeof text, "pacing: %.3f s for %.3f s of waits, %+.2f %%", seconds, waits,
+                  (seconds / waits - 1.0) * 100.0);
+    return text;
 }
 
 }  // namespace e2e

@@ -84,6 +84,8 @@ public:
     void recordBothPositions();
     // Focuses the start button and presses it with Space.
     void pressExec();
+    // When the last pressExec pressed Space, on preciseSeconds()'s clock.
+    double execPressedAt() const { return execPressedAt_; }
 
     // The records the target form has stored so far, one line each without its CR LF.
     std::vector<std::string> records() const;
@@ -108,6 +110,15 @@ private:
     HWND target_ = nullptr;
     HWND zorvel_ = nullptr;
     int recordAttempts_ = 1;
+    double execPressedAt_ = 0;
 };
+
+// Seconds on a monotonic clock finer than GetTickCount64 (QueryPerformanceCounter).
+double preciseSeconds();
+
+// The pacing figure of a run: how much longer than its fixed waits (2 s, and 4.9 s a record) it
+// took from the press of the start button to its message box, e.g.
+// "pacing: 16.731 s for 16.700 s of waits, +0.19 %".
+std::string pacingFigure(double seconds, size_t records);
 
 }  // namespace e2e

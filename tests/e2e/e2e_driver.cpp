@@ -10,13 +10,15 @@
 // clipboard-held-briefly another program holds the clipboard for less than Zorvel's retries last
 // clipboard-held         another program holds the clipboard longer: the run stops part-way
 // clipboard-listener     another program holds the clipboard after every unmarked change
+// esc-stop  the user presses Esc in the second record: the stop notice, the form as far as the
+//           run got, nothing more; then the whole journal entered by a second run
 // demo      the conf.txt and journal.txt of FOLDER entered into the target form; prints the records
 // frame     (in a prefix with the frame of Windows 10 and 11) the window grown just enough
 // high-dpi  (in a prefix at 144 DPI) the window scaled; a capture and a run at that DPI
 // pose      for screenshots: sets up scenes and waits for FOLDER\<scene>.done after writing
 //           FOLDER\<scene>.txt (the screen rectangles of the windows to capture)
 //
-// The scenarios of other programs' holds take HOLDER-EXE, zorvel_e2e_holder.exe.
+// The scenarios of other programs' holds, and esc-stop, take HOLDER-EXE, zorvel_e2e_holder.exe.
 //
 // Exit code 0 when every check held.
 #include <fcntl.h>
@@ -254,6 +256,11 @@ double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t r
             bench.waitForRecords(recordsBefore + i, kRunSetupMs + kRecordMs + kMarginMs);
         checks.require(arrived, "record " + std::to_string(recordsBefore + i) + " arrives",
                        "after " + std::to_string(secondsSince(start)) + " s");
+    }
+    // The message box follows the last click at once: watched closely, it ends the pacing figure.
+    if (waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; }, kMarginMs, 1)) {
+        std::printf("  %s\n",
+                    pacingFigure(preciseSeconds() - bench.execPressedAt(), recordCount).c_str());
     }
     expectBox(checks, bench, Box::message, "completion", texts::noticeCaption, texts::completion);
     const double seconds = secondsSince(start);
@@ -600,6 +607,64 @@ int runClipboardListener(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
+// The user presses Esc in the second record, just after the partition text has landed: Zorvel
+// sees it within its wait before the second text and stops there.
+constexpr DWORD kEscHoldMs = 150;      // a quick press, as a user's
+constexpr DWORD kStopNoticeMs = 1000;  // looked at every 15 ms: the notice comes well within this
+constexpr DWORD kQuietMs = 5000;
+
+int runEscStop(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "esc-stop", checks);
+    bench.writeFile("conf.txt", settings());
+    bench.writeFile("journal.txt", twoRecordJournal());
+    bench.startTarget();
+    bench.startZorvel();
+    bench.recordBothPositions();
+    const std::vector<std::string> records = journalRecords();
+
+    {
+        Holder holder(bench, programs.holderExe);
+        holder.pressEscape(bench.targetControl(kText4), 2, kEscHoldMs);
+        bench.pressExec();
+        checks.require(bench.waitForRecords(1, kRunSetupMs + kRecordMs + kMarginMs),
+                       "the first record arrives");
+        checks.require(holder.held(kRecordMs + kMarginMs),
+                       "the user presses Esc in the second record");
+        const ULONGLONG pressed = GetTickCount64();
+        expectBox(checks, bench, Box::message, "the stop notice", texts::noticeCaption,
+                  stopNotice(1, true), kStopNoticeMs);
+        std::printf("  the notice came %.3f s after the press was confirmed\n",
+                    secondsSince(pressed));
+        checks.require(holder.release(), "the helper has let Esc go");
+        const auto pressMs = holder.escapePressMs();
+        checks.require(pressMs.has_value(), "the helper reports its press");
+        checks.expect(*pressMs <= kTakeMs, "Esc went down within the wait after the partition text",
+                      std::to_string(*pressMs) + " ms after the text");
+    }
+    // The first record in full; of the second, what the steps up to the partition text entered.
+    const std::string atStop = record("0", "3", e2e::firstText2, "", "");
+    checks.expectBytes(formFields(bench), atStop,
+                       "the second record stands entered up to the partition text");
+    checks.expectBytes(clipboardText().value_or("(none)"), texts::partition,
+                       "the clipboard holds the partition text, Zorvel's last put");
+    const bool moved = waitFor(
+        [&] {
+            return bench.records().size() != 1 || formFields(bench) != atStop ||
+                   findMessageBox(bench.zorvelProcessId()) != nullptr;
+        },
+        kQuietMs, 100);
+    checks.expect(!moved, "nothing more arrives in the 5 s after the notice is closed");
+    expectRecords(checks, bench.records(), {records[0]});
+
+    // The window still works and kept its positions: with the partial record discarded in the
+    // target, the same journal is entered in full.
+    clearForm(bench);
+    enterJournal(checks, bench, 1, 2);
+    expectRecords(checks, bench.records(), {records[0], records[0], records[1]});
+    expectAfterRun(checks, bench, "");
+    return checks.failures();
+}
+
 std::string readWholeFile(const std::string& path) {
     std::string content;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -726,7 +791,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s window|entry|bad-line|file-held|clipboard-held-briefly|clipboard-held|"
-            "clipboard-listener|frame|high-dpi|demo|pose ZORVEL-EXE TARGET-FORM-EXE "
+            "clipboard-listener|frame|high-dpi|esc-stop|demo|pose ZORVEL-EXE TARGET-FORM-EXE "
             "[FOLDER | HOLDER-EXE]\n",
             argv[0]);
         return 2;
@@ -734,7 +799,7 @@ int main(int argc, char** argv) {
     const std::string scenario = argv[1];
     const std::string folder = argc > 4 ? e2e::dosPath(argv[4]) : std::string();
     const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-held") ||
-                             scenario == "clipboard-listener";
+                             scenario == "clipboard-listener" || scenario == "esc-stop";
     const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3]),
                                  needsHolder ? folder : std::string()};
     const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
@@ -749,6 +814,7 @@ int main(int argc, char** argv) {
         {"high-dpi", [&](e2e::Checks& c) { return e2e::runHighDpi(c, programs); }},
         {"clipboard-listener",
          [&](e2e::Checks& c) { return e2e::runClipboardListener(c, programs); }},
+        {"esc-stop", [&](e2e::Checks& c) { return e2e::runEscStop(c, programs); }},
         {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
         {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
     };

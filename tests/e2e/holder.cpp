@@ -18,6 +18,11 @@
 //       EVENTS-release is set, writes to REPORT "<changes> <skipped> <held> <busy>": the changes
 //       it was told of, those it skipped as marked, those it held the clipboard for, and those
 //       it found the clipboard open elsewhere.
+//   zorvel_e2e_holder escape FIELD OCCURRENCE HOLD-MS EVENTS REPORT
+//       the user's emergency stop: watches FIELD like the clipboard mode; when it shows the
+//       partition text for the OCCURRENCE-th time, presses Esc, sets EVENTS-ready, holds the key
+//       down for HOLD-MS, lets it go, and writes to the file REPORT "<press>", the milliseconds
+//       from seeing the text to pressing the key.
 //
 // The events are made by the driver before it starts the holder. Whatever the driver does, the
 // holder gives up after a time limit, so a hold never outlives a scenario.
@@ -170,6 +175,35 @@ int listenToClipboard(DWORD holdMs, const std::string& events, const std::string
     return released ? 0 : 6;
 }
 
+void sendEscape(bool down) {
+    INPUT key{};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_ESCAPE;
+    key.ki.wScan = static_cast<WORD>(MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC));
+    key.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &key, sizeof(INPUT));
+}
+
+int pressEscape(HWND field, int occurrence, DWORD holdMs, const std::string& events,
+                const std::string& report) {
+    HANDLE ready = openEvent(events, "-ready");
+    HANDLE release = openEvent(events, "-release");
+    if (ready == nullptr || release == nullptr) return 3;
+    if (!waitForOccurrence(field, occurrence, release)) return 5;
+    const ULONGLONG seen = GetTickCount64();
+    sendEscape(true);
+    const ULONGLONG pressed = GetTickCount64();
+    SetEvent(ready);
+    Sleep(holdMs);
+    sendEscape(false);
+
+    FILE* out = std::fopen(report.c_str(), "wb");
+    if (out == nullptr) return 7;
+    std::fprintf(out, "%llu\n", pressed - seen);
+    std::fclose(out);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,9 +218,15 @@ int main(int argc, char** argv) {
     if (mode == "listen" && argc == 5) {
         return listenToClipboard(static_cast<DWORD>(std::atol(argv[2])), argv[3], argv[4]);
     }
+    if (mode == "escape" && argc == 7) {
+        HWND field =
+            reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(argv[2], nullptr, 10)));
+        return pressEscape(field, std::atoi(argv[3]), static_cast<DWORD>(std::atol(argv[4])),
+                           argv[5], argv[6]);
+    }
     std::fprintf(stderr,
                  "usage: %s file PATH EVENTS | clipboard FIELD OCCURRENCE HOLD-MS EVENTS REPORT | "
-                 "listen HOLD-MS EVENTS REPORT\n",
+                 "listen HOLD-MS EVENTS REPORT | escape FIELD OCCURRENCE HOLD-MS EVENTS REPORT\n",
                  argv[0]);
     return 2;
 }

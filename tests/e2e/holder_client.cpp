@@ -42,6 +42,12 @@ bool Holder::listenToClipboard(DWORD holdMs) {
     return held(30000);
 }
 
+void Holder::pressEscape(HWND field, int occurrence, DWORD holdMs) {
+    start("escape " + std::to_string(reinterpret_cast<INT_PTR>(field)) + " " +
+          std::to_string(occurrence) + " " + std::to_string(holdMs) + " " + events_ + " \"" +
+          reportPath_ + "\"");
+}
+
 bool Holder::held(DWORD timeoutMs) const {
     HANDLE waits[2] = {ready_, process_.hProcess};
     return WaitForMultipleObjects(2, waits, FALSE, timeoutMs) == WAIT_OBJECT_0;
@@ -79,6 +85,16 @@ std::optional<ClipboardListening> Holder::clipboardListening() const {
     std::fclose(in);
     if (!read) return std::nullopt;
     return listening;
+}
+
+std::optional<long long> Holder::escapePressMs() const {
+    FILE* in = std::fopen(reportPath_.c_str(), "rb");
+    if (in == nullptr) return std::nullopt;
+    long long pressMs = 0;
+    const bool read = std::fscanf(in, "%lld", &pressMs) == 1;
+    std::fclose(in);
+    if (!read) return std::nullopt;
+    return pressMs;
 }
 
 }  // namespace e2e

@@ -44,7 +44,10 @@ public:
     // Starts the holder as a clipboard listener that holds the clipboard for `holdMs` after every
     // change not marked to be excluded; true once it listens.
     bool listenToClipboard(DWORD holdMs);
-    // True when the holder has opened what it holds, within the time.
+    // Starts the holder watching the edit box like holdClipboard; it presses Esc when the box
+    // shows the partition text for the `occurrence`-th time, and lets it go `holdMs` later.
+    void pressEscape(HWND field, int occurrence, DWORD holdMs);
+    // True when the holder has opened what it holds (or pressed Esc), within the time.
     bool held(DWORD timeoutMs) const;
     // Lets go of a held file, and waits for the holder to end; true when it ended with code 0.
     bool release(DWORD timeoutMs = 10000);
@@ -52,6 +55,8 @@ public:
     std::optional<ClipboardHold> clipboardHold() const;
     // After the release of a clipboard listener: what it saw.
     std::optional<ClipboardListening> clipboardListening() const;
+    // After pressEscape: the milliseconds from the text's appearance to the press.
+    std::optional<long long> escapePressMs() const;
 
 private:
     void start(const std::string& arguments);

@@ -88,4 +88,17 @@ inline std::string cannotOpenFile(std::string_view path) {
     return message;
 }
 
+// The notice of a run stopped with Esc: the records entered in full and, when the next had begun,
+// its line number.
+inline std::string stopNotice(size_t entered, bool partLine) {
+    std::string text = std::string(texts::userStopped) + "\n";
+    std::string line(texts::userStoppedEntered);
+    text += line.replace(line.find("%s"), 2, std::to_string(entered));
+    if (partLine) {
+        line = texts::userStoppedPartLine;
+        text += "\n" + line.replace(line.find("%s"), 2, std::to_string(entered + 1));
+    }
+    return text;
+}
+
 }  // namespace e2e

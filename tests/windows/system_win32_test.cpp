@@ -1,10 +1,13 @@
 // The real Win32 side of the system seam, run under Wine in the Japanese locale.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/system.h"
+#include "run/run_pace.h"
 
 namespace {
 
@@ -134,3 +137,36 @@ TEST(Win32Errors, ErrorTextHasNoTrailingLineBreak) {
 }
 
 }  // namespace
+
+// The run's waits on the real clock: each ends at its deadline, not a pause's overshoot later,
+// and Esc held down (injected here as a user's press) ends one at once.
+TEST(Win32Waits, WaitsEndAtTheirDeadlineAndEscEndsThemEarly) {
+    using Clock = std::chrono::steady_clock;
+    const TFineTimer fineTimer;
+    TRunPace pace;
+    for (DWORD ms : {200u, 500u, 37u}) {
+        const auto start = Clock::now();
+        const std::uint64_t startUs = sys::monotonicMicroseconds();
+        pace.wait(ms);
+        const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double clockTook = static_cast<double>(sys::monotonicMicroseconds() - startUs) / 1000;
+        EXPECT_GE(took, ms) << ms;
+        EXPECT_LT(took, ms + 3.0) << ms;
+        EXPECT_NEAR(clockTook, took, 1.0) << ms;
+    }
+
+    auto escape = [](DWORD flags) {
+        INPUT key{};
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_ESCAPE;
+        key.ki.dwFlags = flags;
+        SendInput(1, &key, sizeof key);
+    };
+    escape(0);
+    const auto start = Clock::now();
+    EXPECT_THROW(pace.wait(2000), EUserStop);
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    escape(KEYEVENTF_KEYUP);
+    EXPECT_LT(took, 100.0);
+    EXPECT_EQ(sys::asyncKeyState(VK_ESCAPE) & 0x8000, 0);
+}
