@@ -38,6 +38,7 @@ enum class Op {
     monotonicClock,
     beginTimerPeriod,
     endTimerPeriod,
+    removeQueuedKeyMessages,
 };
 
 struct Event {

@@ -70,5 +70,8 @@ std::uint64_t monotonicMicroseconds();
 // endTimerPeriod with the same value.
 bool beginTimerPeriod(UINT milliseconds);
 void endTimerPeriod(UINT milliseconds);
+// Takes the key's presses and releases that lead this thread's queued keyboard messages out of
+// the queue (PeekMessage, PM_REMOVE), without handling them; stops at the first other key.
+void removeQueuedKeyMessages(int virtualKey);
 
 }  // namespace sys

@@ -307,6 +307,9 @@ std::string Event::describe() const {
     case Op::endTimerPeriod:
         line = "endTimerPeriod " + std::to_string(value);
         break;
+    case Op::removeQueuedKeyMessages:
+        line = "removeQueuedKeyMessages " + std::to_string(value);
+        break;
     }
     return line;
 }
@@ -637,6 +640,10 @@ bool beginTimerPeriod(UINT milliseconds) {
 void endTimerPeriod(UINT milliseconds) {
     record(sim::Op::endTimerPeriod).value = milliseconds;
     --state().timerPeriodsHeld;
+}
+
+void removeQueuedKeyMessages(int virtualKey) {
+    record(sim::Op::removeQueuedKeyMessages).value = static_cast<UINT>(virtualKey);
 }
 
 }  // namespace sys

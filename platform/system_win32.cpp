@@ -206,4 +206,14 @@ bool beginTimerPeriod(UINT milliseconds) { return timeBeginPeriod(milliseconds) 
 
 void endTimerPeriod(UINT milliseconds) { timeEndPeriod(milliseconds); }
 
+void removeQueuedKeyMessages(int virtualKey) {
+    constexpr UINT inputOnly = PM_QS_INPUT;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | inputOnly) &&
+           (message.message == WM_KEYDOWN || message.message == WM_KEYUP) &&
+           message.wParam == static_cast<WPARAM>(virtualKey)) {
+        PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | inputOnly);
+    }
+}
+
 }  // namespace sys

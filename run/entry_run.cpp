@@ -26,6 +26,9 @@ void showStopNotice(HWND owner, std::size_t recordsEntered, bool recordBegun) {
         text +=
             "\n" + formatMessage(texts::userStoppedPartLine, std::to_string(recordsEntered + 1));
     }
+    // With Zorvel's own window in front (the initial wait), the Esc press that stopped the run
+    // waits in this thread's queue, and the notice would take it as its own Esc and close at once.
+    sys::removeQueuedKeyMessages(VK_ESCAPE);
     sys::messageBox(owner, text, texts::noticeCaption, MB_OK);
 }
 

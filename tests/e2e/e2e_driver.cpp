@@ -622,6 +622,29 @@ int runEscStop(Checks& checks, const Programs& programs) {
     bench.recordBothPositions();
     const std::vector<std::string> records = journalRecords();
 
+    // Esc in the initial wait, with Zorvel's own window still in front: the key goes to Zorvel's
+    // queue, and must not close the notice that the run then shows.
+    {
+        bench.pressExec();
+        Sleep(500);
+        INPUT key{};
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_ESCAPE;
+        SendInput(1, &key, sizeof key);
+        Sleep(kEscHoldMs);
+        key.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &key, sizeof key);
+        const auto box = waitForMessageBox(bench.zorvelProcessId(), kStopNoticeMs);
+        checks.require(box.has_value(), "Esc in the initial wait: the notice appears");
+        checks.expect(!waitFor([&] { return !IsWindow(box->window); }, 1000),
+                      "Esc in the initial wait: the notice stays until the user closes it");
+        expectBox(checks, bench, Box::message, "Esc in the initial wait", texts::noticeCaption,
+                  stopNotice(0, false));
+        checks.expect(bench.records().empty() &&
+                          windowText(bench.targetControl(kTypeField)).value_or("?").empty(),
+                      "Esc in the initial wait: nothing entered");
+    }
+
     {
         Holder holder(bench, programs.holderExe);
         holder.pressEscape(bench.targetControl(kText4), 2, kEscHoldMs);

@@ -138,7 +138,8 @@ inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i
 // "wait 500", "click first", "clear", "put A", "paste A" (with what the clipboard holds at
 // that moment), "tab", "down", "completion message", "notice <text>" for another notice. A send
 // not right after a look at Esc shows "(Esc not looked at)"; a look that finds Esc down shows
-// "Esc seen". A clipboard that had to be retried shows
+// "Esc seen", and the removal of queued Esc messages "drop queued Esc". A clipboard that had to be
+// retried shows
 // "(after n retries)"; one that stayed held shows "clipboard refused after n tries". A failed
 // call while the clipboard is open is added to its step ("clear + emptyClipboard -> failed"),
 // and a clipboard that was opened and never closed shows "(left open)". Every open must name
@@ -168,6 +169,10 @@ inline Steps runSteps() {
         case sim::Op::asyncKeyState:
             // The look before a send shows in the send's step; one that sees Esc is a step.
             if (event.result != 0) steps.push_back("Esc seen");
+            ++i;
+            break;
+        case sim::Op::removeQueuedKeyMessages:
+            steps.push_back(event.value == VK_ESCAPE ? "drop queued Esc" : event.describe());
             ++i;
             break;
         case sim::Op::beginTimerPeriod:
