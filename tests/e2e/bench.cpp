@@ -239,8 +239,8 @@ std::vector<std::string> Bench::records() const {
     return lines;
 }
 
-bool Bench::waitForRecords(size_t count, DWORD timeoutMs) const {
-    return waitFor([&] { return records().size() >= count; }, timeoutMs, 200);
+bool Bench::waitForRecords(size_t count, DWORD timeoutMs, DWORD pollMs) const {
+    return waitFor([&] { return records().size() >= count; }, timeoutMs, pollMs);
 }
 
 std::string Bench::closeZorvel() {

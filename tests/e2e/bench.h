@@ -89,7 +89,7 @@ public:
 
     // The records the target form has stored so far, one line each without its CR LF.
     std::vector<std::string> records() const;
-    bool waitForRecords(size_t count, DWORD timeoutMs) const;
+    bool waitForRecords(size_t count, DWORD timeoutMs, DWORD pollMs = 200) const;
 
     // Closes Zorvel's window as the user does and returns the process's exit code (or a note).
     std::string closeZorvel();
@@ -117,7 +117,7 @@ private:
 double preciseSeconds();
 
 // The pacing figure of a run: how much longer than its fixed waits (2 s, and 4.9 s a record) it
-// took from the press of the start button to its message box, e.g.
+// took from the press of the start button to the target's storing of the last record, e.g.
 // "pacing: 16.731 s for 16.700 s of waits, +0.19 %".
 std::string pacingFigure(double seconds, size_t records);
 

@@ -252,13 +252,13 @@ double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t r
     const ULONGLONG start = GetTickCount64();
     bench.pressExec();
     for (size_t i = 1; i <= recordCount; ++i) {
-        const bool arrived =
-            bench.waitForRecords(recordsBefore + i, kRunSetupMs + kRecordMs + kMarginMs);
+        // The last record is watched closely: its arrival ends the pacing figure.
+        const bool arrived = bench.waitForRecords(
+            recordsBefore + i, kRunSetupMs + kRecordMs + kMarginMs, i == recordCount ? 1 : 200);
         checks.require(arrived, "record " + std::to_string(recordsBefore + i) + " arrives",
                        "after " + std::to_string(secondsSince(start)) + " s");
     }
-    // The message box follows the last click at once: watched closely, it ends the pacing figure.
-    if (waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; }, kMarginMs, 1)) {
+    if (recordCount > 0) {
         std::printf("  %s\n",
                     pacingFigure(preciseSeconds() - bench.execPressedAt(), recordCount).c_str());
     }

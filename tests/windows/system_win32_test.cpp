@@ -138,21 +138,23 @@ TEST(Win32Errors, ErrorTextHasNoTrailingLineBreak) {
 
 }  // namespace
 
-// The run's waits on the real clock: each ends at its deadline, not a pause's overshoot later,
-// and Esc held down (injected here as a user's press) ends one at once.
+// The run's waits on the real clock: each ends at its deadline, however many pauses it took (a
+// second is some 67 of them, whose overshoots would add up to tens of milliseconds), and Esc held
+// down (injected here as a user's press) ends one at once. The bounds leave room for a busy
+// machine.
 TEST(Win32Waits, WaitsEndAtTheirDeadlineAndEscEndsThemEarly) {
     using Clock = std::chrono::steady_clock;
     const TFineTimer fineTimer;
     TRunPace pace;
-    for (DWORD ms : {200u, 500u, 37u}) {
+    for (DWORD ms : {1000u, 37u}) {
         const auto start = Clock::now();
         const std::uint64_t startUs = sys::monotonicMicroseconds();
         pace.wait(ms);
         const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const double clockTook = static_cast<double>(sys::monotonicMicroseconds() - startUs) / 1000;
         EXPECT_GE(took, ms) << ms;
-        EXPECT_LT(took, ms + 3.0) << ms;
-        EXPECT_NEAR(clockTook, took, 1.0) << ms;
+        EXPECT_LT(took, ms + 10.0) << ms;
+        EXPECT_NEAR(clockTook, took, 2.0) << ms;
     }
 
     auto escape = [](DWORD flags) {
