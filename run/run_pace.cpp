@@ -26,7 +26,8 @@ void TRunPace::wait(DWORD milliseconds) {
         lookAtStopKey();
         const std::uint64_t now = sys::monotonicMicroseconds();
         if (now >= deadline) return;
-        // Rounded up: a pause that ends early only costs one more look.
+        // Rounded up, so that the last pause reaches the deadline rather than stopping a fraction
+        // of a millisecond short of it and leaving a pause of 0.
         const std::uint64_t leftMs = (deadline - now + microsecondsPerMs - 1) / microsecondsPerMs;
         sys::sleep(static_cast<DWORD>(std::min<std::uint64_t>(leftMs, lookIntervalMs)));
     }
