@@ -335,12 +335,11 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
     const std::string twoRecords = "3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n";
     const Steps& record = recordOfThreeOneABC;
     const std::size_t waitBeforeClickNext = record.size() - 2;
-    const std::size_t afterPasteA =
-        static_cast<std::size_t>(std::find(record.begin(), record.end(), "paste A") -
-                                 record.begin()) +
-        1;
+    const auto pasteA = std::find(record.begin(), record.end(), "paste A");
+    const std::size_t afterPasteA = static_cast<std::size_t>(pasteA - record.begin()) + 1;
     const Steps hugeRecord = recordSteps(typeText, JournalRecord{100000, 0, "A", "B", "C"});
-    const std::size_t halfTheDowns = 8 + 50000;  // the wait after the Tab onto the list is step 7
+    // Steps 0 to 7 lead to the first Down press (7 is the wait after the Tab onto the list).
+    const std::size_t halfTheDowns = 8 + 50000;
     struct Case {
         const char* name;
         std::string journal;
@@ -406,8 +405,8 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
     }
 }
 
-// Within every wait the key is looked at when it starts, at most 20 ms apart, and at its deadline;
-// every send has a look of its own right before it.
+// Within every wait the key is looked at when it starts, at most 20 ms apart, and at its deadline.
+// (That every send has a look of its own right before it, the step lists show.)
 TEST_F(EntrySequence, EscIsLookedAtEvery20MsOfEveryWait) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     runEntry(owner, positions);
