@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <string>
 
 #include "platform/system.h"
 #include "texts_cp932.h"
@@ -49,6 +51,24 @@ SIZE frameAt(DWORD style, DWORD exStyle, UINT dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// Our own texts (captions, the font face) are code page 932 bytes whatever the system's ANSI code
+// page is, so the window takes them as UTF-16: through the ...A calls a system whose code page is
+// not 932 would read them in its own and show them garbled.
+std::wstring fromCp932(std::string_view text) {
+    constexpr UINT shiftJis = 932;
+    if (text.empty()) return {};
+    const int byteCount = static_cast<int>(text.size());
+    int length =
+        MultiByteToWideChar(shiftJis, MB_ERR_INVALID_CHARS, text.data(), byteCount, nullptr, 0);
+    if (length <= 0) RaiseLastOSError();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    length = MultiByteToWideChar(shiftJis, MB_ERR_INVALID_CHARS, text.data(), byteCount,
+                                 wide.data(), length);
+    if (length <= 0) RaiseLastOSError();
+    wide.resize(static_cast<std::size_t>(length));
+    return wide;
+}
+
 int scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), layoutDpi); }
 
 constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW;
@@ -56,7 +76,7 @@ constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW;
 DWORD formExStyle(const FormLayout& layout) { return layout.stayOnTop ? WS_EX_TOPMOST : 0; }
 
 GdiFont makeFont(const FormLayout& layout, LONG weight, UINT dpi) {
-    LOGFONTA font{};
+    LOGFONTW font{};
     font.lfHeight = scaled(layout.fontHeight, dpi);
     font.lfWeight = weight;
     font.lfCharSet = layout.fontCharset;
@@ -64,15 +84,16 @@ GdiFont makeFont(const FormLayout& layout, LONG weight, UINT dpi) {
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    std::size_t length = std::min(layout.fontFace.size(), sizeof font.lfFaceName - 1);
-    std::copy_n(layout.fontFace.data(), length, font.lfFaceName);
-    GdiFont made(CreateFontIndirectA(&font));
+    const std::wstring face = fromCp932(layout.fontFace);
+    std::size_t length = std::min(face.size(), std::size(font.lfFaceName) - 1);
+    std::copy_n(face.data(), length, font.lfFaceName);
+    GdiFont made(CreateFontIndirectW(&font));
     if (made.get() == nullptr) RaiseLastOSError();
     return made;
 }
 
 struct Win32Class {
-    const char* name;
+    const wchar_t* name;
     DWORD style;
     DWORD exStyle;
 };
@@ -84,15 +105,15 @@ Win32Class win32ClassOf(const ControlLayout& layout) {
     switch (layout.member.kind) {
     case ControlClass::button:
         // BS_NOTIFY: the form hears of focus changes to move the default-button look with them.
-        return {"BUTTON", common | tabStop | BS_PUSHBUTTON | BS_NOTIFY, 0};
+        return {L"BUTTON", common | tabStop | BS_PUSHBUTTON | BS_NOTIFY, 0};
     case ControlClass::edit:
-        return {"EDIT", common | tabStop | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        return {L"EDIT", common | tabStop | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlClass::label:
         break;
     }
     // Never wrapped: a label a pixel too narrow for a substituted or scaled font would otherwise
     // push its last word onto a second line that its height does not show.
-    return {"STATIC", common | tabStop | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    return {L"STATIC", common | tabStop | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
 }
 
 }  // namespace
@@ -131,7 +152,7 @@ GdiFont::~GdiFont() {
 
 // ---- TEdit -------------------------------------------------------------------------------------
 
-void TEdit::SetText(std::string_view text) { SetWindowTextA(Handle(), std::string(text).c_str()); }
+void TEdit::SetText(std::string_view text) { SetWindowTextW(Handle(), fromCp932(text).c_str()); }
 
 // ---- TForm -------------------------------------------------------------------------------------
 
@@ -145,29 +166,32 @@ TForm::~TForm() {
 
 void TForm::build(const FormLayout& layout) {
     layout_ = &layout;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
 
-    WNDCLASSEXA windowClass{};
+    // A Unicode window class: the window and its messages carry UTF-16 text.
+    const std::wstring className = fromCp932(layout.className);
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExA(instance, layout.className, &windowClass)) {
+    if (!GetClassInfoExW(instance, className.c_str(), &windowClass)) {
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_HREDRAW | CS_VREDRAW;
         windowClass.lpfnWndProc = &TForm::windowProcedure;
         windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconA(instance, "MAINICON");
+        windowClass.hIcon = LoadIconW(instance, L"MAINICON");
         windowClass.hIconSm = static_cast<HICON>(
-            LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+            LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                        GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         windowClass.hbrBackground = GetSysColorBrush(layout.backgroundColor);
-        windowClass.lpszClassName = layout.className;
-        if (RegisterClassExA(&windowClass) == 0) RaiseLastOSError();
+        windowClass.lpszClassName = className.c_str();
+        if (RegisterClassExW(&windowClass) == 0) RaiseLastOSError();
     }
 
     // Hidden until the message loop shows it; the window procedure learns `this` on WM_NCCREATE.
-    HWND window = CreateWindowExA(
-        formExStyle(layout), layout.className, std::string(layout.caption).c_str(), formStyle,
-        layout.left, layout.top, layout.width, layout.height, nullptr, nullptr, instance, this);
+    HWND window = CreateWindowExW(formExStyle(layout), className.c_str(),
+                                  fromCp932(layout.caption).c_str(), formStyle, layout.left,
+                                  layout.top, layout.width, layout.height, nullptr, nullptr,
+                                  instance, this);
     if (window == nullptr) RaiseLastOSError();
     dpi_ = windowDpi(window);
     formFont_ = makeFont(layout, FW_NORMAL, dpi_);
@@ -190,11 +214,11 @@ void TForm::createControls() {
         [](const ControlLayout* a, const ControlLayout* b) { return a->tabOrder < b->tabOrder; });
 
     controls_.reserve(order.size());
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlLayout* layout : order) {
         Win32Class kind = win32ClassOf(*layout);
-        HWND child = CreateWindowExA(
-            kind.exStyle, kind.name, std::string(layout->caption).c_str(), kind.style,
+        HWND child = CreateWindowExW(
+            kind.exStyle, kind.name, fromCp932(layout->caption).c_str(), kind.style,
             scaled(layout->bounds.left, dpi_), scaled(layout->bounds.top, dpi_),
             scaled(layout->bounds.width, dpi_), scaled(layout->bounds.height, dpi_), handle_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout->id)), instance, nullptr);
@@ -203,7 +227,7 @@ void TForm::createControls() {
         control.handle_ = child;
         controls_.push_back({layout, &control});
         HFONT font = layout->font == ControlFont::bold ? boldFont_.get() : formFont_.get();
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 }
 
@@ -226,7 +250,7 @@ void TForm::applyDpi(UINT dpi) {
                      scaled(layout.bounds.top, dpi), scaled(layout.bounds.width, dpi),
                      scaled(layout.bounds.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
         HFONT font = layout.font == ControlFont::bold ? boldFont.get() : formFont.get();
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     // The controls use the new fonts now; the old ones go.
     formFont_ = std::move(formFont);
@@ -263,17 +287,17 @@ void TForm::restoreFocus() {
 
 LRESULT CALLBACK TForm::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->handle_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (form == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->handle_ = nullptr;
         for (BoundControl& bound : form->controls_) bound.control->handle_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     // No exception may unwind through the system's code that called us: whatever leaves an event
     // handler is shown here, and the form goes on working.
@@ -328,7 +352,7 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (owner_.running_ && owner_.mainForm_ == this) PostQuitMessage(0);
         return 0;
     default:
-        return DefWindowProcA(handle_, message, wParam, lParam);
+        return DefWindowProcW(handle_, message, wParam, lParam);
     }
 }
 
@@ -344,9 +368,9 @@ LRESULT TForm::command(WPARAM wParam, LPARAM lParam) {
         } else if (code == BN_SETFOCUS) {
             // The focused button is the one Enter presses, and it looks so, as in a dialog.
             lastFocus_ = control;
-            SendMessageA(control, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            SendMessageW(control, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         } else if (code == BN_KILLFOCUS) {
-            SendMessageA(control, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            SendMessageW(control, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         }
         break;
     case ControlClass::edit:
@@ -361,7 +385,7 @@ LRESULT TForm::command(WPARAM wParam, LPARAM lParam) {
 LRESULT TForm::controlColor(HDC dc, HWND control) {
     const BoundControl* bound = find(control);
     if (bound == nullptr)
-        return DefWindowProcA(handle_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+        return DefWindowProcW(handle_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                               reinterpret_cast<LPARAM>(control));
     const ControlLayout& layout = *bound->layout;
     int background =
@@ -394,13 +418,13 @@ void TApplication::Run() {
     ShowWindow(mainForm_->Handle(), SW_SHOWNORMAL);
     UpdateWindow(mainForm_->Handle());
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) dispatch(message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
     running_ = false;
 }
 
 void TApplication::ProcessMessages() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
@@ -414,9 +438,9 @@ void TApplication::ProcessMessages() {
 // elsewhere and Esc do nothing.
 bool TApplication::dispatch(MSG& message) {
     HWND main = MainFormHandle();
-    if (main != nullptr && IsDialogMessageA(main, &message)) return true;
+    if (main != nullptr && IsDialogMessageW(main, &message)) return true;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
     return false;
 }
 

@@ -63,6 +63,20 @@ private:
     char* text_ = nullptr;
 };
 
+constexpr UINT shiftJis = 932;
+
+std::wstring wideFromCp932(std::string_view bytes) {
+    // An empty input is an error to MultiByteToWideChar.
+    if (bytes.empty() || bytes.size() > INT_MAX) return {};
+    const int byteCount = static_cast<int>(bytes.size());
+    int length = MultiByteToWideChar(shiftJis, 0, bytes.data(), byteCount, nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    length = MultiByteToWideChar(shiftJis, 0, bytes.data(), byteCount, text.data(), length);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
 }  // namespace
 
 namespace sys {
@@ -111,8 +125,11 @@ bool readFileDenyingWriters(const std::string& path, std::string& content) {
     return true;
 }
 
+// The texts come in code page 932 whatever the system's ANSI code page is: the wide call shows
+// them right on every system. Bytes that are no character are shown as MessageBoxA would show
+// them on a code page 932 system (no MB_ERR_INVALID_CHARS).
 int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
-    return MessageBoxA(owner, std::string(text).c_str(), std::string(caption).c_str(), style);
+    return MessageBoxW(owner, wideFromCp932(text).c_str(), wideFromCp932(caption).c_str(), style);
 }
 
 UINT sendInput(UINT count, INPUT* inputs, int recordSize) {
