@@ -55,6 +55,25 @@ std::string keyboardTarget() {
            (focus ? classNameOf(focus) + " id " + std::to_string(GetDlgCtrlID(focus)) : "none");
 }
 
+// The lines of a record file, without their CR LF.
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> lines;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lines;
+    std::string content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        content.append(buffer, got);
+    CloseHandle(file);
+    size_t begin = 0;
+    for (size_t end; (end = content.find("\r\n", begin)) != std::string::npos; begin = end + 2) {
+        lines.push_back(content.substr(begin, end - begin));
+    }
+    return lines;
+}
+
 }  // namespace
 
 bool Checks::expect(bool ok, std::string_view what, std::string_view detail) {
@@ -83,12 +102,24 @@ bool Checks::expectBytes(std::string_view actual, std::string_view expected,
     return expect(false, what, detail);
 }
 
-Bench::Bench(const Programs& programs, std::string_view name, Checks& checks)
+bool Checks::expectText(std::wstring_view actual, std::string_view expectedCp932,
+                        std::string_view what) {
+    const std::wstring expected = fromCodePage(expectedCp932, 932);
+    if (actual == expected) return expect(true, what);
+    const std::string detail = "got \"" + toCodePage(actual, CP_UTF8) + "\" [" +
+                               hexOf(toCodePage(actual, CP_UTF8)) + "], expected \"" +
+                               toCodePage(expected, CP_UTF8) + "\" [" +
+                               hexOf(toCodePage(expected, CP_UTF8)) + "] (UTF-8)";
+    return expect(false, what, detail);
+}
+
+Bench::Bench(const Programs& programs, std::string_view name, Checks& checks,
+             std::string_view folderSuffix)
     : checks_(checks), zorvelSource_(programs.zorvelExe), targetExe_(programs.targetExe) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     folder_ = std::string(temp) + "zorvel-e2e-" + std::string(name) + "-" +
-              std::to_string(GetCurrentProcessId());
+              std::to_string(GetCurrentProcessId()) + std::string(folderSuffix);
     removeFolder(folder_);
     checks_.ensure(CreateDirectoryA(folder_.c_str(), nullptr) != 0, "make the test folder",
                    folder_);
@@ -221,23 +252,9 @@ void Bench::pressExec() {
     tapKey(VK_SPACE);
 }
 
-std::vector<std::string> Bench::records() const {
-    std::vector<std::string> lines;
-    HANDLE file = CreateFileA(recordFile_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return lines;
-    std::string content;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        content.append(buffer, got);
-    CloseHandle(file);
-    size_t begin = 0;
-    for (size_t end; (end = content.find("\r\n", begin)) != std::string::npos; begin = end + 2) {
-        lines.push_back(content.substr(begin, end - begin));
-    }
-    return lines;
-}
+std::vector<std::string> Bench::records() const { return readLines(recordFile_); }
+
+std::vector<std::string> Bench::recordsUtf8() const { return readLines(recordFile_ + ".utf8"); }
 
 bool Bench::waitForRecords(size_t count, DWORD timeoutMs, DWORD pollMs) const {
     return waitFor([&] { return records().size() >= count; }, timeoutMs, pollMs);

@@ -38,6 +38,9 @@ public:
     void ensure(bool ok, std::string_view what, std::string_view detail = {});
     // Byte-exact comparison of code page 932 texts, shown as UTF-8 and hex when they differ.
     bool expectBytes(std::string_view actual, std::string_view expected, std::string_view what);
+    // A window's UTF-16 text against one of our code page 932 texts, character for character.
+    bool expectText(std::wstring_view actual, std::string_view expectedCp932,
+                    std::string_view what);
     int failures() const { return failures_; }
     int count() const { return count_; }
 
@@ -54,7 +57,9 @@ struct Programs {
 
 class Bench {
 public:
-    Bench(const Programs& programs, std::string_view name, Checks& checks);
+    // The test folder's name ends in `folderSuffix`.
+    Bench(const Programs& programs, std::string_view name, Checks& checks,
+          std::string_view folderSuffix = {});
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
@@ -87,8 +92,10 @@ public:
     // When the last pressExec pressed Space, on preciseSeconds()'s clock.
     double execPressedAt() const { return execPressedAt_; }
 
-    // The records the target form has stored so far, one line each without its CR LF.
+    // The records the target form has stored so far, one line each without its CR LF: its
+    // fields in the ANSI code page, and as UTF-8.
     std::vector<std::string> records() const;
+    std::vector<std::string> recordsUtf8() const;
     bool waitForRecords(size_t count, DWORD timeoutMs, DWORD pollMs = 200) const;
 
     // Closes Zorvel's window as the user does and returns the process's exit code (or a note).

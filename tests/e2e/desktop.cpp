@@ -12,6 +12,8 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 constexpr int kMessageBoxIconId = 0x0440;  // the icon's STATIC in the system's message box
 constexpr DWORD kCursorRecordMs = 150;     // longer than Wine keeps a moved pointer's position
 
+}  // namespace
+
 std::string toCodePage(std::wstring_view wide, UINT codePage) {
     if (wide.empty()) return {};
     const int size = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
@@ -31,6 +33,8 @@ std::wstring fromCodePage(std::string_view bytes, UINT codePage) {
                         size);
     return wide;
 }
+
+namespace {
 
 struct WindowSearch {
     DWORD processId;
@@ -172,8 +176,12 @@ std::optional<MessageBoxView> waitForMessageBox(DWORD processId, DWORD timeoutMs
     view.owner = GetWindow(box, GW_OWNER);
     // The box is visible a moment before its text is set: wait for a caption.
     waitFor([&] { return !windowText(box).value_or("").empty(); }, 3000);
-    view.caption = windowText(box).value_or("");
-    if (HWND text = GetDlgItem(box, kMessageBoxTextId)) view.text = windowText(text).value_or("");
+    view.captionWide = windowTextWide(box).value_or(L"");
+    view.caption = toCodePage(view.captionWide, 932);
+    if (HWND text = GetDlgItem(box, kMessageBoxTextId)) {
+        view.textWide = windowTextWide(text).value_or(L"");
+        view.text = toCodePage(view.textWide, 932);
+    }
     if (HWND icon = GetDlgItem(box, kMessageBoxIconId); icon && IsWindowVisible(icon)) {
         DWORD_PTR handle = 0;
         SendMessageTimeoutW(icon, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &handle);

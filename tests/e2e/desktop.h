@@ -43,6 +43,8 @@ bool moveCursor(POINT to);
 struct MessageBoxView {
     HWND window = nullptr;
     HWND owner = nullptr;
+    std::wstring captionWide;  // as the box holds them
+    std::wstring textWide;
     std::string caption;  // code page 932 bytes
     std::string text;
     bool hasIcon = false;
@@ -55,6 +57,10 @@ bool closeMessageBox(HWND box);
 
 bool putClipboardText(std::string_view bytes);
 std::optional<std::string> clipboardText();
+
+// Text in a code page (932, 1252, CP_UTF8 ...) and UTF-16, both ways.
+std::string toCodePage(std::wstring_view wide, UINT codePage);
+std::wstring fromCodePage(std::string_view bytes, UINT codePage);
 
 // For messages: code page 932 bytes as UTF-8, and as hex.
 std::string toUtf8(std::string_view cp932);

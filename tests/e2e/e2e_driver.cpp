@@ -12,6 +12,9 @@
 // clipboard-listener     another program holds the clipboard after every unmarked change
 // esc-stop  the user presses Esc in the second record: the stop notice, the form as far as the
 //           run got, nothing more; then the whole journal entered by a second run
+// code-page-1252, code-page-65001
+//           under that ANSI code page: the window and every message in Japanese all the same,
+//           and a journal in that code page entered exactly
 // demo      the conf.txt and journal.txt of FOLDER entered into the target form; prints the records
 // frame     (in a prefix with the frame of Windows 10 and 11) the window grown just enough
 // high-dpi  (in a prefix at 144 DPI) the window scaled; a capture and a run at that DPI
@@ -71,8 +74,8 @@ void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
     checks.require(box.has_value(), name + ": a message box appears");
     if (kind == Box::message)
         checks.expect(box->owner == bench.zorvel(), name + ": owned by Zorvel's window");
-    checks.expectBytes(box->caption, caption, name + ": caption");
-    checks.expectBytes(box->text, text, name + ": text");
+    checks.expectText(box->captionWide, caption, name + ": caption");
+    checks.expectText(box->textWide, text, name + ": text");
     const bool icon = kind == Box::exceptionDisplay;
     checks.expect(box->hasIcon == icon, name + (icon ? ": has an icon" : ": has no icon"));
     checks.require(closeMessageBox(box->window), name + ": the box closes with its OK button");
@@ -109,7 +112,7 @@ void expectNothingSent(Checks& checks, Bench& bench, std::string_view marker, st
 
 void checkWindow(Checks& checks, Bench& bench) {
     HWND core = bench.zorvel();
-    checks.expectBytes(windowText(core).value_or("?"), "Zorvel", "window caption");
+    checks.expectText(windowTextWide(core).value_or(L"?"), "Zorvel", "window caption");
     RECT frame{};
     GetWindowRect(core, &frame);
     checks.expect(frame.left == 9 && frame.top == 9 && frame.right - frame.left == 488 &&
@@ -159,7 +162,7 @@ void checkWindow(Checks& checks, Bench& bench) {
                           rectText({c.rect.left, c.rect.top, c.rect.left + c.rect.right,
                                     c.rect.top + c.rect.bottom}),
                       rectText(r));
-        checks.expectBytes(windowText(control).value_or("?"), c.caption, name + " caption");
+        checks.expectText(windowTextWide(control).value_or(L"?"), c.caption, name + " caption");
         checks.expect(IsWindowVisible(control) != 0, name + " is visible");
     }
 
@@ -176,10 +179,9 @@ void checkWindow(Checks& checks, Bench& bench) {
     }
 }
 
-int runWindow(Checks& checks, const Programs& programs) {
-    Bench bench(programs, "window", checks);
-    bench.startTarget();
-    bench.startZorvel();
+// The window, its controls and keys; every precondition message in a run of its own; an empty
+// journal up to the completion message.
+void checkWindowAndMessages(Checks& checks, Bench& bench) {
     checkWindow(checks, bench);
 
     const std::string marker = "e2e clipboard marker";
@@ -242,7 +244,13 @@ int runWindow(Checks& checks, const Programs& programs) {
     checks.expect(seconds >= kRunSetupMs / 1000.0, "the empty run waits its 2 s",
                   std::to_string(seconds) + " s");
     expectNothingSent(checks, bench, marker, "empty journal");
+}
 
+int runWindow(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "window", checks);
+    bench.startTarget();
+    bench.startZorvel();
+    checkWindowAndMessages(checks, bench);
     checks.expect(bench.closeZorvel() == "0", "closing the window ends Zorvel with exit code 0");
     return checks.failures();
 }
@@ -688,6 +696,103 @@ int runEscStop(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
+// UTF-8 text (this source's own) in `codePage`; false when the code page lacks a character.
+bool inCodePage(std::string_view utf8, UINT codePage, std::string& bytes) {
+    const std::wstring wide = fromCodePage(utf8, CP_UTF8);
+    if (codePage == CP_UTF8) {
+        bytes = std::string(utf8);
+        return true;
+    }
+    BOOL lost = FALSE;
+    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                         static_cast<int>(wide.size()), nullptr, 0, nullptr, &lost);
+    bytes.assign(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                        bytes.data(), size, nullptr, &lost);
+    return !lost;
+}
+
+// Zorvel on a system whose ANSI code page is not 932 (an English Windows: 1252; a Japanese one
+// with the UTF-8 option: 65001). Its own texts are code page 932 and must read right all the
+// same: the window, every control and every message, read back as UTF-16. The files are in the
+// system's code page: a journal of accented Latin text (and, under 65001, Japanese) is entered
+// exactly, with the constant partition text right beside it; the exception display of a bad
+// number shows its field converted to code page 932, where a letter that 932 lacks becomes "?".
+int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
+    const std::string number = std::to_string(codePage);
+    checks.require(GetACP() == codePage, "Wine runs with ANSI code page " + number,
+                   "GetACP() answers " + std::to_string(GetACP()) +
+                       "; is the prefix made with the locale of that code page?");
+    // Under UTF-8 the folder's name ends in a character whose last byte, read as code page 932,
+    // would start a double-byte character and swallow the backslash after it.
+    const std::string_view suffix = codePage == CP_UTF8 ? "-\xe3\x83\x84" : "";  // ツ
+    Bench bench(programs, "code-page-" + number, checks, suffix);
+    bench.startTarget();
+    bench.startZorvel();
+    checkWindowAndMessages(checks, bench);
+
+    const bool utf8 = codePage == CP_UTF8;
+    struct Line {
+        const char* first;
+        const char* second;
+        std::string firstText, secondText, thirdText;
+    };
+    const std::string typeText = "Überweisung – Æ Ø Å ß";
+    const Line lines[] = {
+        {"2", "1", "Café Zürich", "Señor Müller & Fils", "Ça coûte 12,50 €"},
+        {"0", "3", "«Œuvre» naïve ‰ • … ™ Ž š Ÿ ‘’ “”",
+         utf8 ? "ÿþð à \\ 表計算ソフト ﾔﾏﾀﾞ" : "ÿþð à \\ ¤¦¨",
+         "‚ƒ„†‡ˆ‹›œž˜—–"},
+    };
+    std::string settingsBytes, journalBytes, field;
+    checks.ensure(inCodePage(typeText + "\r\n", codePage, settingsBytes),
+                  "the settings text in code page " + number);
+    std::vector<std::string> expected;
+    for (const Line& line : lines) {
+        std::string fields[3];
+        const std::string* texts[] = {&line.firstText, &line.secondText, &line.thirdText};
+        for (int i = 0; i < 3; ++i) {
+            checks.ensure(inCodePage(*texts[i], codePage, fields[i]),
+                          "a journal text in code page " + number, *texts[i]);
+        }
+        journalBytes += journalLine({line.first, line.second, fields[0], fields[1], fields[2]});
+        // What the form's fields hold, as UTF-8: the texts and the partition text "仕切".
+        expected.push_back(join({typeText, line.first, line.second, line.firstText,
+                                 "\xe4\xbb\x95\xe5\x88\x87", line.secondText, "", "",
+                                 line.thirdText},
+                                "\t"));
+    }
+    std::string badCount;
+    checks.ensure(inCodePage("9é", codePage, badCount), "a bad number in code page " + number);
+    journalBytes += journalLine({badCount, "2", "x", "y", "z"});
+    bench.writeFile("conf.txt", settingsBytes);
+    bench.writeFile("journal.txt", journalBytes);
+
+    bench.recordBothPositions();
+    bench.pressExec();
+    checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs),
+                   "two records arrive");
+    // "é" is no character of code page 932: the message shows "?" in its place.
+    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
+              notAnInteger("9?"));
+    expectNoFurtherBox(checks, bench, "the error");
+    const std::vector<std::string> received = bench.recordsUtf8();
+    checks.expect(received.size() == expected.size(), "the target holds two records",
+                  "it holds " + std::to_string(received.size()));
+    for (size_t i = 0; i < expected.size() && i < received.size(); ++i) {
+        const std::string what = "record " + std::to_string(i + 1);
+        if (received[i] == expected[i]) {
+            checks.expect(true, what + " exactly as in the journal");
+        } else {
+            checks.expect(false, what + " exactly as in the journal",
+                          "got \"" + received[i] + "\" [" + hexOf(received[i]) + "], expected \"" +
+                              expected[i] + "\" [" + hexOf(expected[i]) + "] (UTF-8)");
+        }
+    }
+    checks.expect(bench.closeZorvel() == "0", "closing the window ends Zorvel with exit code 0");
+    return checks.failures();
+}
+
 std::string readWholeFile(const std::string& path) {
     std::string content;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -814,8 +919,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s window|entry|bad-line|file-held|clipboard-held-briefly|clipboard-held|"
-            "clipboard-listener|frame|high-dpi|esc-stop|demo|pose ZORVEL-EXE TARGET-FORM-EXE "
-            "[FOLDER | HOLDER-EXE]\n",
+            "clipboard-listener|frame|high-dpi|esc-stop|code-page-1252|code-page-65001|demo|pose "
+            "ZORVEL-EXE TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n",
             argv[0]);
         return 2;
     }
@@ -838,6 +943,9 @@ int main(int argc, char** argv) {
         {"clipboard-listener",
          [&](e2e::Checks& c) { return e2e::runClipboardListener(c, programs); }},
         {"esc-stop", [&](e2e::Checks& c) { return e2e::runEscStop(c, programs); }},
+        {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
+        {"code-page-65001",
+         [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
         {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
         {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
     };

@@ -4,8 +4,10 @@
 //
 // The form walks like the real one: the type field, two choice lists driven by Down presses, six
 // text fields, and the enter-one-more button. A click on the button appends the form's values as
-// one line to RECORD-FILE (the fields' raw code page 932 bytes and the two selected indices,
-// TAB-separated, CR LF at the end), then clears the form and puts the focus back in the type field.
+// one line to RECORD-FILE (the fields' texts in the ANSI code page, code page 932 bytes in the
+// Japanese locale, and the two selected indices, TAB-separated, CR LF at the end) and the same
+// line to RECORD-FILE.utf8 with the fields' UTF-16 texts as UTF-8, which holds exactly what the
+// fields hold in any locale; then clears the form and puts the focus back in the type field.
 // The file is opened, appended to and closed for every record, so a reader sees each record as
 // soon as it is entered.
 #include <windows.h>
@@ -68,7 +70,19 @@ std::string textOf(HWND control) {
     return text;
 }
 
-std::string recordLine(HWND window) {
+std::string utf8TextOf(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(control, wide.data(), length + 1);
+    if (copied <= 0) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), copied, nullptr, 0, nullptr,
+                                         nullptr);
+    std::string text(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), copied, text.data(), size, nullptr, nullptr);
+    return text;
+}
+
+std::string recordLine(HWND window, std::string (*fieldText)(HWND)) {
     std::string line;
     for (const Row& row : kRows) {
         if (row.id != kRows.front().id) line += '\t';
@@ -76,16 +90,16 @@ std::string recordLine(HWND window) {
         if (row.kind == Kind::choice) {
             line += std::to_string(SendMessageA(control, CB_GETCURSEL, 0, 0));
         } else {
-            line += textOf(control);
+            line += fieldText(control);
         }
     }
     return line + "\r\n";
 }
 
-void appendRecord(const std::string& line) {
+void appendRecord(const std::wstring& path, const std::string& line) {
     HANDLE file =
-        CreateFileW(form.recordFile.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         MessageBoxA(nullptr, "Cannot open the record file", "target form", MB_OK | MB_ICONERROR);
         return;
@@ -150,7 +164,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kEnterOneMore && HIWORD(wParam) == BN_CLICKED) {
-            appendRecord(recordLine(window));
+            // The UTF-8 line first: a reader waiting for the record file then finds both.
+            appendRecord(form.recordFile + L".utf8", recordLine(window, utf8TextOf));
+            appendRecord(form.recordFile, recordLine(window, textOf));
             clearForm(window);
         }
         return 0;
