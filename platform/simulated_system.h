@@ -39,6 +39,8 @@ enum class Op {
     beginTimerPeriod,
     endTimerPeriod,
     removeQueuedKeyMessages,
+    // texts in code page 932
+    fromUtf16,
 };
 
 struct Event {
@@ -122,5 +124,11 @@ void holdKeyDownAfterSends(UINT virtualKey, int nthSend, std::uint64_t holdMs);
 void refuseTimerPeriod(bool refused);
 // Timer periods granted and not yet ended.
 int timerPeriodsHeld();
+
+// GetModuleFileNameA fails with this error code until setModuleFileName is called again.
+void failModuleFileName(DWORD errorCode);
+// isLeadByte is answered from the code page's own ranges (932: 0x81-0x9F and 0xE0-0xFC; none for
+// 1252 and 65001) without a trace line: it is asked for every byte of a path, and is as fixed a
+// fact of the code page as its tables.
 
 }  // namespace sim

@@ -11,7 +11,8 @@
 
 namespace sys {
 
-// Full path of the running executable, file name included (GetModuleFileNameA).
+// Full path of the running executable, file name included (GetModuleFileNameA). Empty when the
+// call fails or the path does not fit the largest buffer; lastError() then tells why.
 std::string moduleFileName();
 
 // True only for an existing file; a folder of that name counts as absent.
@@ -42,7 +43,8 @@ void retryPause(DWORD milliseconds);
 bool cursorPos(POINT& position);
 
 DWORD lastError();
-// The system's text for an error code (FormatMessageA), without the trailing line break.
+// The system's text for an error code in code page 932, whatever the ANSI code page is
+// (FormatMessageW, then as fromUtf16 converts), without the trailing line break.
 std::string errorText(DWORD code);
 
 // The system's ANSI code page (GetACP): what the files' bytes and the ...A calls are in.
@@ -73,5 +75,13 @@ void endTimerPeriod(UINT milliseconds);
 // Takes the key's presses and releases that lead this thread's queued keyboard messages out of
 // the queue (PeekMessage, PM_REMOVE), without handling them; stops at the first other key.
 void removeQueuedKeyMessages(int virtualKey);
+
+// ---- Texts in code page 932 and paths in the ANSI code page ----
+// `text` in code page `codePage` (WideCharToMultiByte without best-fit substitutes): a character
+// the code page lacks becomes its default character, "?" for 932, never a look-alike.
+std::string fromUtf16(UINT codePage, std::u16string_view text);
+// Whether `byte` starts a double-byte character in `codePage` (IsDBCSLeadByteEx); CP_ACP asks
+// about the ANSI code page. Never for a single-byte code page or UTF-8.
+bool isLeadByte(UINT codePage, unsigned char byte);
 
 }  // namespace sys

@@ -63,6 +63,8 @@ struct SimulatedSystem {
     std::uint64_t keyAfterSendsHoldMs = 0;
     bool timerPeriodRefused = false;
     int timerPeriodsHeld = 0;
+    // texts in code page 932, paths in the ANSI code page
+    std::optional<DWORD> moduleFileNameError;
 };
 
 SimulatedSystem freshSystem() {
@@ -215,6 +217,31 @@ std::u16string convertToUtf16(const char* from, std::string_view bytes) {
     return text;
 }
 
+// UTF-16 in a code page, with glibc's tables; a character the code page lacks becomes "?", the
+// default character of 932 and 1252, as WideCharToMultiByte without best fit makes it (one for
+// each UTF-16 unit, as Wine does for a surrogate pair).
+std::string convertFromUtf16(const char* to, std::u16string_view text) {
+    iconv_t handle = iconv_open(to, "UTF-16LE");
+    if (handle == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string bytes;
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
+    std::size_t inLeft = text.size() * sizeof(char16_t);
+    while (inLeft > 0) {
+        char buffer[256];
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t done = iconv(handle, &in, &inLeft, &out, &outLeft);
+        bytes.append(buffer, sizeof buffer - outLeft);
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            bytes.push_back('?');
+            in += sizeof(char16_t);
+            inLeft -= sizeof(char16_t);
+        }
+    }
+    iconv_close(handle);
+    return bytes;
+}
+
 }  // namespace
 
 namespace sim {
@@ -225,7 +252,11 @@ std::string Event::describe() const {
     switch (op) {
     case Op::moduleFileName:
         line = "moduleFileName -> ";
-        appendEscaped(line, text);
+        if (succeeded) {
+            appendEscaped(line, text);
+        } else {
+            line += "failed";
+        }
         break;
     case Op::fileExists:
         line = "fileExists ";
@@ -310,13 +341,20 @@ std::string Event::describe() const {
     case Op::removeQueuedKeyMessages:
         line = "removeQueuedKeyMessages " + std::to_string(value);
         break;
+    case Op::fromUtf16:
+        line = "fromUtf16 " + std::to_string(value) + " -> ";
+        appendEscaped(line, text);
+        break;
     }
     return line;
 }
 
 void reset() { state() = freshSystem(); }
 
-void setModuleFileName(std::string path) { state().moduleFileName = std::move(path); }
+void setModuleFileName(std::string path) {
+    state().moduleFileName = std::move(path);
+    state().moduleFileNameError.reset();
+}
 void addFile(std::string path, std::string content) {
     state().files[std::move(path)] = SimulatedFile{std::move(content)};
 }
@@ -373,6 +411,7 @@ UINT registeredFormat(std::u16string_view name) {
     return found == registeredFormats().end() ? 0 : found->second;
 }
 void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError = errorCode; }
+void failModuleFileName(DWORD errorCode) { state().moduleFileNameError = errorCode; }
 
 void setVirtualDesktop(int left, int top, int width, int height) {
     state().virtualDesktop = SimulatedSystem::Desktop{left, top, width, height};
@@ -395,6 +434,11 @@ namespace sys {
 
 std::string moduleFileName() {
     sim::Event& event = record(sim::Op::moduleFileName);
+    if (state().moduleFileNameError) {
+        state().lastError = *state().moduleFileNameError;
+        event.succeeded = false;
+        return {};
+    }
     event.text = state().moduleFileName;
     return state().moduleFileName;
 }
@@ -644,6 +688,24 @@ void endTimerPeriod(UINT milliseconds) {
 
 void removeQueuedKeyMessages(int virtualKey) {
     record(sim::Op::removeQueuedKeyMessages).value = static_cast<UINT>(virtualKey);
+}
+
+// ---- Texts in code page 932 and paths in the ANSI code page ----
+
+std::string fromUtf16(UINT codePage, std::u16string_view text) {
+    sim::Event& event = record(sim::Op::fromUtf16);
+    event.value = codePage;
+    const char* to = iconvName(codePage);
+    std::string bytes = to != nullptr ? convertFromUtf16(to, text) : std::string();
+    event.text = bytes;
+    return bytes;
+}
+
+bool isLeadByte(UINT codePage, unsigned char byte) {
+    ++state().operations;
+    if (codePage == CP_ACP) codePage = state().ansiCodePage;
+    if (codePage != 932) return false;
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 }  // namespace sys

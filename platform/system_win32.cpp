@@ -1,5 +1,6 @@
 // The seam over the real Win32 API: each operation is the one system call it names, with only the
 // buffer handling and the resource cleanup that the call needs around it.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -47,7 +48,7 @@ private:
     HGLOBAL block_;
 };
 
-// Frees a buffer that FormatMessageA allocated.
+// Frees a buffer that FormatMessageW allocated.
 class LocalText {
 public:
     LocalText() = default;
@@ -56,25 +57,18 @@ public:
     ~LocalText() {
         if (text_ != nullptr) LocalFree(text_);
     }
-    char** receiver() { return &text_; }
-    const char* get() const { return text_; }
+    wchar_t** receiver() { return &text_; }
+    const wchar_t* get() const { return text_; }
 
 private:
-    char* text_ = nullptr;
+    wchar_t* text_ = nullptr;
 };
 
 constexpr UINT shiftJis = 932;
 
-std::wstring wideFromCp932(std::string_view bytes) {
-    // An empty input is an error to MultiByteToWideChar.
-    if (bytes.empty() || bytes.size() > INT_MAX) return {};
-    const int byteCount = static_cast<int>(bytes.size());
-    int length = MultiByteToWideChar(shiftJis, 0, bytes.data(), byteCount, nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    length = MultiByteToWideChar(shiftJis, 0, bytes.data(), byteCount, text.data(), length);
-    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
+// For the wide calls; wchar_t is UTF-16 on Windows.
+const wchar_t* wide(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
 }  // namespace
@@ -82,9 +76,10 @@ std::wstring wideFromCp932(std::string_view bytes) {
 namespace sys {
 
 std::string moduleFileName() {
-    // A path longer than MAX_PATH is cut to the buffer's size; try again with a larger buffer.
-    constexpr DWORD longestPath = 32768;
-    for (DWORD size = MAX_PATH; size <= longestPath; size *= 2) {
+    // A path longer than the buffer is cut to its size: try again with a larger one, up to the
+    // longest path there is, 32767 UTF-16 characters of up to three bytes each in UTF-8.
+    constexpr DWORD largestBuffer = 3 * 32768;
+    for (DWORD size = MAX_PATH;; size = std::min(2 * size, largestBuffer)) {
         std::string path(size, '\0');
         DWORD length = GetModuleFileNameA(nullptr, path.data(), size);
         if (length == 0) return {};
@@ -92,7 +87,9 @@ std::string moduleFileName() {
             path.resize(length);
             return path;
         }
+        if (size == largestBuffer) break;
     }
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return {};
 }
 
@@ -129,7 +126,8 @@ bool readFileDenyingWriters(const std::string& path, std::string& content) {
 // them right on every system. Bytes that are no character are shown as MessageBoxA would show
 // them on a code page 932 system (no MB_ERR_INVALID_CHARS).
 int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
-    return MessageBoxW(owner, wideFromCp932(text).c_str(), wideFromCp932(caption).c_str(), style);
+    return MessageBoxW(owner, wide(toUtf16(shiftJis, text)), wide(toUtf16(shiftJis, caption)),
+                       style);
 }
 
 UINT sendInput(UINT count, INPUT* inputs, int recordSize) {
@@ -167,16 +165,18 @@ bool cursorPos(POINT& position) { return GetCursorPos(&position) != 0; }
 
 DWORD lastError() { return GetLastError(); }
 
+// Our messages are code page 932: the system's text is asked for as UTF-16 and converted to it,
+// which on a code page 932 system gives the bytes that FormatMessageA gives.
 std::string errorText(DWORD code) {
     LocalText buffer;
-    DWORD length = FormatMessageA(
+    DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(buffer.receiver()), 0, nullptr);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(buffer.receiver()), 0, nullptr);
     if (length == 0 || buffer.get() == nullptr) return {};
-    std::string text(buffer.get(), length);
+    std::u16string text(reinterpret_cast<const char16_t*>(buffer.get()), length);
     // System messages end in CR LF; the text goes into a message of its own.
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-    return text;
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+    return fromUtf16(shiftJis, text);
 }
 
 UINT ansiCodePage() { return GetACP(); }
@@ -231,6 +231,28 @@ void removeQueuedKeyMessages(int virtualKey) {
            message.wParam == static_cast<WPARAM>(virtualKey)) {
         PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | inputOnly);
     }
+}
+
+// ---- Texts in code page 932 and paths in the ANSI code page ----
+
+std::string fromUtf16(UINT codePage, std::u16string_view text) {
+    if (text.empty() || text.size() > INT_MAX) return {};
+    // No best fit: "é" that 932 lacks shows as "?", not as an "e" that was never there. UTF-8
+    // takes no flags.
+    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const auto* units = reinterpret_cast<const wchar_t*>(text.data());
+    const int unitCount = static_cast<int>(text.size());
+    int size = WideCharToMultiByte(codePage, flags, units, unitCount, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    size = WideCharToMultiByte(codePage, flags, units, unitCount, bytes.data(), size, nullptr,
+                               nullptr);
+    bytes.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+    return bytes;
+}
+
+bool isLeadByte(UINT codePage, unsigned char byte) {
+    return IsDBCSLeadByteEx(codePage, byte) != 0;
 }
 
 }  // namespace sys

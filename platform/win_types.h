@@ -85,6 +85,8 @@ inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_UNICODETEXT = 13;
 inline constexpr UINT CF_LOCALE = 16;
 inline constexpr int VK_ESCAPE = 0x1b;
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_UTF8 = 65001;
 
 // The virtual desktop: the rectangle around every monitor.
 inline constexpr int SM_XVIRTUALSCREEN = 76;

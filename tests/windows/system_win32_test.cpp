@@ -129,6 +129,23 @@ TEST(Win32Process, ModuleFileNameIsThisExecutable) {
     EXPECT_TRUE(sys::fileExists(path)) << path;
 }
 
+// Asked as UTF-16 and converted to code page 932: on a code page 932 system, the very bytes that
+// FormatMessageA gives.
+TEST(Win32Errors, ErrorTextIsWhatTheAnsiCallGivesOnACodePage932System) {
+    for (DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED}) {
+        char* buffer = nullptr;
+        const DWORD length = FormatMessageA(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+        ASSERT_GT(length, 0u) << code;
+        std::string ansi(buffer, length);
+        LocalFree(buffer);
+        while (!ansi.empty() && (ansi.back() == '\r' || ansi.back() == '\n')) ansi.pop_back();
+        EXPECT_EQ(sys::errorText(code), ansi) << code;
+    }
+}
+
 TEST(Win32Errors, ErrorTextHasNoTrailingLineBreak) {
     std::string text = sys::errorText(ERROR_FILE_NOT_FOUND);
     ASSERT_FALSE(text.empty());
