@@ -1,5 +1,6 @@
-// The exception family of the tool's stand-in class library. Messages are ANSI (code page 932)
-// byte strings, shown as they are by the exception display.
+// The exception family of the tool's stand-in class library. Messages are code page 932 byte
+// strings, like all of the tool's own texts, whatever the system's ANSI code page; the exception
+// display shows them as such.
 #pragma once
 
 #include <exception>
@@ -42,6 +43,11 @@ private:
 // Throws EOSError for the system call that just failed, with the system's text for its error.
 [[noreturn]] void RaiseLastOSError();
 
-// Puts `argument` in place of the one "%s" of `pattern` (the texts keep their placeholders so
-// that they read as the messages they are).
+// Text of the system's ANSI code page (a journal field, a path) in code page 932, so that it can
+// go into one of our messages: unchanged on a code page 932 system and for ASCII; elsewhere a
+// character that code page 932 lacks (an "é" of code page 1252) becomes "?".
+std::string cp932FromAnsi(std::string_view ansiText);
+
+// Puts `argument`, text of the ANSI code page, in place of the one "%s" of `pattern`, a code page
+// 932 text (the texts keep their placeholders so that they read as the messages they are).
 std::string formatMessage(std::string_view pattern, std::string_view argument);

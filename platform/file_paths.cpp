@@ -1,20 +1,20 @@
 #include "platform/file_paths.h"
 
+#include "platform/exception.h"
 #include "platform/system.h"
 
 namespace {
-
-// Paths are ANSI text in code page 932, where the second byte of a double-byte character can be
-// 0x5C, the backslash; a separator is only a byte that starts a character.
-bool isCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 bool isSeparator(char c) { return c == '\\' || c == ':'; }
 
 }  // namespace
 
-std::string ExecutablePath() { return sys::moduleFileName(); }
+std::string ExecutablePath() {
+    // A path is never empty: an empty one means the call failed or the path did not fit.
+    std::string path = sys::moduleFileName();
+    if (path.empty()) RaiseLastOSError();
+    return path;
+}
 
 std::string ExtractFileDir(std::string_view path) {
     constexpr std::size_t none = std::string_view::npos;
@@ -27,8 +27,11 @@ std::string ExtractFileDir(std::string_view path) {
             charBeforeLast = previousChar;
         }
         previousChar = at;
+        // Paths are in the ANSI code page. In a double-byte one (932: Shift-JIS) the second byte
+        // of a character can be 0x5C, the backslash: a separator is only a byte that starts a
+        // character. The system knows which bytes lead; UTF-8 and 1252 have none.
         const bool doubleByte =
-            isCp932LeadByte(static_cast<unsigned char>(path[at])) && at + 1 < path.size();
+            sys::isLeadByte(CP_ACP, static_cast<unsigned char>(path[at])) && at + 1 < path.size();
         at += doubleByte ? 2 : 1;
     }
     // A bare file name has no folder part.

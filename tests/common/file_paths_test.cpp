@@ -8,8 +8,8 @@
 namespace {
 
 struct FolderCase {
-    const char* path;
-    const char* folder;
+    std::string path;
+    std::string folder;
 };
 
 TEST(ExtractFileDir, CutsAtTheLastSeparator) {
@@ -33,6 +33,28 @@ TEST(ExtractFileDir, CutsAtTheLastSeparator) {
     };
     for (const FolderCase& c : cases) {
         EXPECT_EQ(ExtractFileDir(c.path), c.folder) << c.path;
+    }
+}
+
+// Paths are read in the ANSI code page, here 932 (Wine's Japanese locale, and the simulation's
+// default). Its lead bytes are 0x81 to 0x9F and 0xE0 to 0xFC: a 0x5C after either end of either
+// range is the second byte of a character, and after the bytes just outside them a separator.
+TEST(ExtractFileDir, LeadBytesOfCodePage932AtTheEndsOfTheirRanges) {
+    for (unsigned lead : {0x81u, 0x9Fu, 0xE0u, 0xFCu}) {
+        const std::string character = {static_cast<char>(lead), '\x5c'};
+        const FolderCase cases[] = {
+            // In the folder: the character ends the folder's name, right before the separator.
+            {"C:\\a" + character + "\\Zorvel.exe", "C:\\a" + character},
+            // In the file name: its 0x5C must not be taken for the last separator.
+            {"C:\\Tools\\Zorvel" + character + ".exe", "C:\\Tools"},
+        };
+        for (const FolderCase& c : cases) {
+            EXPECT_EQ(ExtractFileDir(c.path), c.folder) << std::hex << "lead 0x" << lead;
+        }
+    }
+    for (unsigned single : {0x80u, 0xA0u, 0xDFu, 0xFDu}) {
+        const std::string folder = "C:\\a" + std::string(1, static_cast<char>(single));
+        EXPECT_EQ(ExtractFileDir(folder + "\\Zorvel.exe"), folder) << std::hex << "byte 0x" << single;
     }
 }
 

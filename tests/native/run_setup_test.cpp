@@ -173,6 +173,22 @@ TEST_F(RunSetup, ReadsBothFilesAgainAtEveryRun) {
     EXPECT_EQ(prepareRun(owner, bothRecorded)->typeText, "second");
 }
 
+// When the system cannot tell the executable's path, nothing is looked for with a path that is
+// not there: the run ends with the system's error, before any message, input or clipboard.
+TEST_F(RunSetup, FailedModulePathThrowsEOSErrorBeforeAnythingElse) {
+    sim::addFile(journal, "3\t1\tA\tB\tC");
+    sim::addFile(conf, "type");
+    sim::failModuleFileName(122);  // ERROR_INSUFFICIENT_BUFFER: the path did not fit
+    try {
+        runEntry(owner, bothRecorded);
+        ADD_FAILURE() << "no error";
+    } catch (const EOSError& error) {
+        EXPECT_EQ(error.ErrorCode(), 122u);
+        EXPECT_EQ(error.Message(), "simulated system error 122");
+    }
+    EXPECT_EQ(sim::describedTrace(), std::vector<std::string>{"moduleFileName -> failed"});
+}
+
 // ファイル %s は開けません with the full path
 std::string cannotOpen(const std::string& path) {
     return "\x83\x74\x83\x40\x83\x43\x83\x8b " + path +

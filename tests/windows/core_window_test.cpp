@@ -88,6 +88,8 @@ TEST_F(CoreWindow, HasTheLayoutsWindowProperties) {
     HWND window = core->Handle();
     EXPECT_EQ(className(window), "TCore");
     EXPECT_EQ(textOf(window), "Zorvel");
+    // A Unicode window: its texts do not go through the system's ANSI code page.
+    EXPECT_TRUE(IsWindowUnicode(window));
     RECT outer{};
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, 9);
@@ -166,6 +168,7 @@ TEST_F(CoreWindow, HasTheFourteenControlsOfTheTable) {
         EXPECT_EQ(lstrcmpiA(className(child).c_str(), row.win32Class), 0) << className(child);
         EXPECT_EQ(GetDlgCtrlID(child), row.id);
         EXPECT_EQ(textOf(child), row.caption);
+        EXPECT_TRUE(IsWindowUnicode(child));
 
         RECT place{};
         GetWindowRect(child, &place);
@@ -187,6 +190,9 @@ TEST_F(CoreWindow, HasTheFourteenControlsOfTheTable) {
         ASSERT_NE(handle, nullptr);
         GetObjectA(handle, sizeof font, &font);
         EXPECT_EQ(std::string(font.lfFaceName), texts::uiFontFace);
+        LOGFONTW wideFont{};
+        GetObjectW(handle, sizeof wideFont, &wideFont);
+        EXPECT_EQ(std::wstring(wideFont.lfFaceName), L"\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af");
         EXPECT_EQ(font.lfHeight, -12);
         EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
         EXPECT_EQ(font.lfWeight, row.bold ? FW_BOLD : FW_NORMAL);
