@@ -188,10 +188,9 @@ void TForm::build(const FormLayout& layout) {
     }
 
     // Hidden until the message loop shows it; the window procedure learns `this` on WM_NCCREATE.
-    HWND window = CreateWindowExW(formExStyle(layout), className.c_str(),
-                                  fromCp932(layout.caption).c_str(), formStyle, layout.left,
-                                  layout.top, layout.width, layout.height, nullptr, nullptr,
-                                  instance, this);
+    HWND window = CreateWindowExW(
+        formExStyle(layout), className.c_str(), fromCp932(layout.caption).c_str(), formStyle,
+        layout.left, layout.top, layout.width, layout.height, nullptr, nullptr, instance, this);
     if (window == nullptr) RaiseLastOSError();
     dpi_ = windowDpi(window);
     formFont_ = makeFont(layout, FW_NORMAL, dpi_);

@@ -251,8 +251,6 @@ std::string fromUtf16(UINT codePage, std::u16string_view text) {
     return bytes;
 }
 
-bool isLeadByte(UINT codePage, unsigned char byte) {
-    return IsDBCSLeadByteEx(codePage, byte) != 0;
-}
+bool isLeadByte(UINT codePage, unsigned char byte) { return IsDBCSLeadByteEx(codePage, byte) != 0; }
 
 }  // namespace sys

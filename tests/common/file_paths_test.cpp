@@ -54,7 +54,8 @@ TEST(ExtractFileDir, LeadBytesOfCodePage932AtTheEndsOfTheirRanges) {
     }
     for (unsigned single : {0x80u, 0xA0u, 0xDFu, 0xFDu}) {
         const std::string folder = "C:\\a" + std::string(1, static_cast<char>(single));
-        EXPECT_EQ(ExtractFileDir(folder + "\\Zorvel.exe"), folder) << std::hex << "byte 0x" << single;
+        EXPECT_EQ(ExtractFileDir(folder + "\\Zorvel.exe"), folder)
+            << std::hex << "byte 0x" << single;
     }
 }
 

@@ -741,8 +741,7 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     const Line lines[] = {
         {"2", "1", "Café Zürich", "Señor Müller & Fils", "Ça coûte 12,50 €"},
         {"0", "3", "«Œuvre» naïve ‰ • … ™ Ž š Ÿ ‘’ “”",
-         utf8 ? "ÿþð à \\ 表計算ソフト ﾔﾏﾀﾞ" : "ÿþð à \\ ¤¦¨",
-         "‚ƒ„†‡ˆ‹›œž˜—–"},
+         utf8 ? "ÿþð à \\ 表計算ソフト ﾔﾏﾀﾞ" : "ÿþð à \\ ¤¦¨", "‚ƒ„†‡ˆ‹›œž˜—–"},
     };
     std::string settingsBytes, journalBytes, field;
     checks.ensure(inCodePage(typeText + "\r\n", codePage, settingsBytes),
@@ -757,10 +756,10 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
         }
         journalBytes += journalLine({line.first, line.second, fields[0], fields[1], fields[2]});
         // What the form's fields hold, as UTF-8: the texts and the partition text "仕切".
-        expected.push_back(join({typeText, line.first, line.second, line.firstText,
-                                 "\xe4\xbb\x95\xe5\x88\x87", line.secondText, "", "",
-                                 line.thirdText},
-                                "\t"));
+        expected.push_back(
+            join({typeText, line.first, line.second, line.firstText, "\xe4\xbb\x95\xe5\x88\x87",
+                  line.secondText, "", "", line.thirdText},
+                 "\t"));
     }
     std::string badCount;
     checks.ensure(inCodePage("9é", codePage, badCount), "a bad number in code page " + number);
@@ -773,8 +772,7 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs),
                    "two records arrive");
     // "é" is no character of code page 932: the message shows "?" in its place.
-    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
-              notAnInteger("9?"));
+    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel", notAnInteger("9?"));
     expectNoFurtherBox(checks, bench, "the error");
     const std::vector<std::string> received = bench.recordsUtf8();
     checks.expect(received.size() == expected.size(), "the target holds two records",
@@ -944,8 +942,7 @@ int main(int argc, char** argv) {
          [&](e2e::Checks& c) { return e2e::runClipboardListener(c, programs); }},
         {"esc-stop", [&](e2e::Checks& c) { return e2e::runEscStop(c, programs); }},
         {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
-        {"code-page-65001",
-         [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
+        {"code-page-65001", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
         {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
         {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
     };

@@ -75,8 +75,8 @@ std::string utf8TextOf(HWND control) {
     std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
     const int copied = GetWindowTextW(control, wide.data(), length + 1);
     if (copied <= 0) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), copied, nullptr, 0, nullptr,
-                                         nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), copied, nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), copied, text.data(), size, nullptr, nullptr);
     return text;
@@ -97,9 +97,8 @@ std::string recordLine(HWND window, std::string (*fieldText)(HWND)) {
 }
 
 void appendRecord(const std::wstring& path, const std::string& line) {
-    HANDLE file =
-        CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         MessageBoxA(nullptr, "Cannot open the record file", "target form", MB_OK | MB_ICONERROR);
         return;

@@ -192,7 +192,8 @@ TEST_F(CoreWindow, HasTheFourteenControlsOfTheTable) {
         EXPECT_EQ(std::string(font.lfFaceName), texts::uiFontFace);
         LOGFONTW wideFont{};
         GetObjectW(handle, sizeof wideFont, &wideFont);
-        EXPECT_EQ(std::wstring(wideFont.lfFaceName), L"\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af");
+        EXPECT_EQ(std::wstring(wideFont.lfFaceName),
+                  L"\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af");
         EXPECT_EQ(font.lfHeight, -12);
         EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
         EXPECT_EQ(font.lfWeight, row.bold ? FW_BOLD : FW_NORMAL);

@@ -134,10 +134,10 @@ TEST(Win32Process, ModuleFileNameIsThisExecutable) {
 TEST(Win32Errors, ErrorTextIsWhatTheAnsiCallGivesOnACodePage932System) {
     for (DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED}) {
         char* buffer = nullptr;
-        const DWORD length = FormatMessageA(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+        const DWORD length =
+            FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
         ASSERT_GT(length, 0u) << code;
         std::string ansi(buffer, length);
         LocalFree(buffer);
