@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/exception.h"
+#include "platform/simulated_system.h"
 #include "platform/str_to_int.h"
 #include "run/journal_record.h"
 
@@ -40,6 +41,13 @@ std::string conversionMessage(const std::string& field) {
 }
 
 }  // namespace
+
+// A message with a non-ASCII text asks the simulated system for the code page: the trace of
+// millions of inputs would only grow.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sim::setTracing(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
