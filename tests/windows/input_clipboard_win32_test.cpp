@@ -94,15 +94,16 @@ private:
     }
 };
 
-// CF_TEXT as another program reads it: every byte of the block, the NUL included.
-std::string clipboardBlock(bool* present = nullptr) {
+// Every byte the clipboard holds in `format`, as another program reads it; `present` false when
+// it holds none. The block may be longer than what was stored: GlobalSize rounds up.
+std::string clipboardData(UINT format, bool* present = nullptr) {
     std::string bytes;
     if (present) *present = false;
     if (!OpenClipboard(nullptr)) {
         ADD_FAILURE() << "the test could not open the clipboard";
         return bytes;
     }
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (HANDLE data = GetClipboardData(format)) {
         if (present) *present = true;
         if (const char* locked = static_cast<const char*>(GlobalLock(data))) {
             bytes.assign(locked, GlobalSize(data));
@@ -112,6 +113,9 @@ std::string clipboardBlock(bool* present = nullptr) {
     CloseClipboard();
     return bytes;
 }
+
+// CF_TEXT as another program reads it: every byte of the block, the NUL included.
+std::string clipboardBlock(bool* present = nullptr) { return clipboardData(CF_TEXT, present); }
 
 TEST(Win32Input, KeysAndAClickReachTheFocusedWindow) {
     TestForm form;
@@ -177,25 +181,6 @@ TEST(Win32Clipboard, ShiftJisTextReadsAsUnicodeToo) {
     EXPECT_EQ(unicode, L"\u4ed5\u5207");  // 仕切
 }
 
-// Every byte the clipboard holds in `format`, as another program reads it; `present` false when
-// it holds none. The block may be longer than what was stored: GlobalSize rounds up.
-std::string clipboardData(UINT format, bool* present = nullptr) {
-    std::string bytes;
-    if (present) *present = false;
-    if (!OpenClipboard(nullptr)) {
-        ADD_FAILURE() << "the test could not open the clipboard";
-        return bytes;
-    }
-    if (HANDLE data = GetClipboardData(format)) {
-        if (present) *present = true;
-        if (const char* locked = static_cast<const char*>(GlobalLock(data))) {
-            bytes.assign(locked, GlobalSize(data));
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return bytes;
-}
 
 // A window of this test's own to own the clipboard, as the main window does during a run.
 class MessageWindow {
