@@ -181,7 +181,6 @@ TEST(Win32Clipboard, ShiftJisTextReadsAsUnicodeToo) {
     EXPECT_EQ(unicode, L"\u4ed5\u5207");  // 仕切
 }
 
-
 // A window of this test's own to own the clipboard, as the main window does during a run.
 class MessageWindow {
 public:
