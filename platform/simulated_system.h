@@ -41,6 +41,8 @@ enum class Op {
     removeQueuedKeyMessages,
     // texts in code page 932
     fromUtf16,
+    // start-up
+    disableWindowsGhosting,
 };
 
 struct Event {

@@ -84,4 +84,9 @@ std::string fromUtf16(UINT codePage, std::u16string_view text);
 // about the ANSI code page. Never for a single-byte code page or UTF-8.
 bool isLeadByte(UINT codePage, unsigned char byte);
 
+// Start-up.
+// Keeps Windows from putting a ghost window in place of one whose thread stops answering
+// (DisableProcessWindowsGhosting). False where the system lacks the call.
+bool disableWindowsGhosting();
+
 }  // namespace sys

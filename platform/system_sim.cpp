@@ -345,6 +345,9 @@ std::string Event::describe() const {
         line = "fromUtf16 " + std::to_string(value) + " -> ";
         appendEscaped(line, text);
         break;
+    case Op::disableWindowsGhosting:
+        line = "disableWindowsGhosting";
+        break;
     }
     return line;
 }
@@ -706,6 +709,11 @@ bool isLeadByte(UINT codePage, unsigned char byte) {
     if (codePage == CP_ACP) codePage = state().ansiCodePage;
     if (codePage != 932) return false;
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool disableWindowsGhosting() {
+    record(sim::Op::disableWindowsGhosting);
+    return true;
 }
 
 }  // namespace sys

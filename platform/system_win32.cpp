@@ -48,6 +48,16 @@ private:
     HGLOBAL block_;
 };
 
+// A call of user32 that older systems lack, looked up at run time so that the program still
+// starts there; nullptr when it is missing.
+template <class Function>
+Function optionalUser32Function(const char* name) {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    if (user32 == nullptr) return nullptr;
+    // Through void (*)(), which GCC lets stand for any function type.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
+}
+
 // Frees a buffer that FormatMessageW allocated.
 class LocalText {
 public:
@@ -252,5 +262,13 @@ std::string fromUtf16(UINT codePage, std::u16string_view text) {
 }
 
 bool isLeadByte(UINT codePage, unsigned char byte) { return IsDBCSLeadByteEx(codePage, byte) != 0; }
+
+bool disableWindowsGhosting() {
+    static const auto disable =
+        optionalUser32Function<void(WINAPI*)()>("DisableProcessWindowsGhosting");
+    if (disable == nullptr) return false;
+    disable();
+    return true;
+}
 
 }  // namespace sys

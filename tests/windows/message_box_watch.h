@@ -1,5 +1,6 @@
-// Watches, from a thread of its own, for a message box owned by one window; reads what it shows
-// and presses its OK button. Lets a test run code that opens a modal box on the test's thread.
+// Watches, from a thread of its own, for a message box of this process owned by one window (or by
+// none); reads what it shows and presses its OK button. Lets a test run code that opens a modal box
+// on the test's thread.
 #pragma once
 
 #include <windows.h>
@@ -46,8 +47,12 @@ private:
         auto* search = reinterpret_cast<Search*>(context);
         char name[16] = {};
         GetClassNameA(window, name, sizeof name);
+        // Only this process's boxes: other programs may share the desktop, and a box without an
+        // owner would otherwise match theirs too.
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
         if (std::string(name) == "#32770" && GetWindow(window, GW_OWNER) == search->owner &&
-            IsWindowVisible(window)) {
+            process == GetCurrentProcessId() && IsWindowVisible(window)) {
             search->box = window;
             return FALSE;
         }
