@@ -292,13 +292,19 @@ void expectAfterRun(Checks& checks, Bench& bench, std::string_view lastThirdText
                   "the form is clear again");
 }
 
-int runEntry(Checks& checks, const Programs& programs) {
-    Bench bench(programs, "entry", checks);
+// The usual start of a scenario: the sample settings and `journalBytes` beside Zorvel.exe, the
+// target form and Zorvel started, and both positions recorded as a user records them.
+void prepareRun(Bench& bench, std::string_view journalBytes) {
     bench.writeFile("conf.txt", settings());
-    bench.writeFile("journal.txt", journal());
+    bench.writeFile("journal.txt", journalBytes);
     bench.startTarget();
     bench.startZorvel();
     bench.recordBothPositions();
+}
+
+int runEntry(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "entry", checks);
+    prepareRun(bench, journal());
     checks.ensure(putClipboardText("e2e clipboard marker"), "put a marker on the clipboard");
     enterJournal(checks, bench, 0, 3);
     expectRecords(checks, bench.records(), journalRecords());
@@ -308,11 +314,7 @@ int runEntry(Checks& checks, const Programs& programs) {
 
 int runBadLine(Checks& checks, const Programs& programs) {
     Bench bench(programs, "bad-line", checks);
-    bench.writeFile("conf.txt", settings());
-    bench.writeFile("journal.txt", journalBadThirdLine());
-    bench.startTarget();
-    bench.startZorvel();
-    bench.recordBothPositions();
+    prepareRun(bench, journalBadThirdLine());
 
     const ULONGLONG start = GetTickCount64();
     bench.pressExec();
@@ -342,11 +344,7 @@ bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 // enters the journal.
 int runFileHeld(Checks& checks, const Programs& programs) {
     Bench bench(programs, "file-held", checks);
-    bench.writeFile("conf.txt", settings());
-    bench.writeFile("journal.txt", journalLine1());
-    bench.startTarget();
-    bench.startZorvel();
-    bench.recordBothPositions();
+    prepareRun(bench, journalLine1());
     std::string clipboard = "e2e clipboard marker";
     checks.ensure(putClipboardText(clipboard), "put a marker on the clipboard");
 
@@ -423,11 +421,7 @@ std::string twoRecordJournal() { return journalLine1() + journalLine2(); }
 
 int runClipboardHeldBriefly(Checks& checks, const Programs& programs) {
     Bench bench(programs, "clipboard-held-briefly", checks);
-    bench.writeFile("conf.txt", settings());
-    bench.writeFile("journal.txt", twoRecordJournal());
-    bench.startTarget();
-    bench.startZorvel();
-    bench.recordBothPositions();
+    prepareRun(bench, twoRecordJournal());
 
     Holder holder(bench, programs.holderExe);
     holder.holdClipboard(bench.targetControl(kText4), 1, kBriefHoldMs);
@@ -448,11 +442,7 @@ int runClipboardHeldBriefly(Checks& checks, const Programs& programs) {
 
 int runClipboardHeld(Checks& checks, const Programs& programs) {
     Bench bench(programs, "clipboard-held", checks);
-    bench.writeFile("conf.txt", settings());
-    bench.writeFile("journal.txt", twoRecordJournal());
-    bench.startTarget();
-    bench.startZorvel();
-    bench.recordBothPositions();
+    prepareRun(bench, twoRecordJournal());
     const std::vector<std::string> records = journalRecords();
 
     {
@@ -592,11 +582,7 @@ constexpr DWORD kListenerHoldMs = 100;
 
 int runClipboardListener(Checks& checks, const Programs& programs) {
     Bench bench(programs, "clipboard-listener", checks);
-    bench.writeFile("conf.txt", settings());
-    bench.writeFile("journal.txt", journal());
-    bench.startTarget();
-    bench.startZorvel();
-    bench.recordBothPositions();
+    prepareRun(bench, journal());
 
     Holder holder(bench, programs.holderExe);
     checks.require(holder.listenToClipboard(kListenerHoldMs), "a clipboard listener is running");
@@ -623,11 +609,7 @@ constexpr DWORD kQuietMs = 5000;
 
 int runEscStop(Checks& checks, const Programs& programs) {
     Bench bench(programs, "esc-stop", checks);
-    bench.writeFile("conf.txt", settings());
-    bench.writeFile("journal.txt", twoRecordJournal());
-    bench.startTarget();
-    bench.startZorvel();
-    bench.recordBothPositions();
+    prepareRun(bench, twoRecordJournal());
     const std::vector<std::string> records = journalRecords();
 
     // Esc in the initial wait, with Zorvel's own window still in front: the key goes to Zorvel's
