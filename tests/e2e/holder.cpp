@@ -129,9 +129,15 @@ LRESULT CALLBACK listenerProcedure(HWND window, UINT message, WPARAM wParam, LPA
     if (IsClipboardFormatAvailable(listening.excludeFormat)) {
         ++listening.skipped;
     } else if (OpenClipboard(window)) {
-        // What a clipboard manager does in this time: read the formats and store a copy.
-        ++listening.held;
-        Sleep(listening.holdMs);
+        // Looked at again now that the clipboard is ours: a text may have been put there since
+        // the look above (after an empty clipboard, say), and a marked one is not held.
+        if (IsClipboardFormatAvailable(listening.excludeFormat)) {
+            ++listening.skipped;
+        } else {
+            // What a clipboard manager does in this time: read the formats and store a copy.
+            ++listening.held;
+            Sleep(listening.holdMs);
+        }
         CloseClipboard();
     } else {
         ++listening.busy;
