@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "platform/user32_function.h"
 #include "texts_cp932.h"
 
 TApplication Application;
@@ -16,16 +17,7 @@ namespace {
 
 constexpr UINT layoutDpi = 96;
 
-// Calls of Windows 10 and later, looked up at run time so that the program still starts on
-// systems without them (they then count as 96 pixels per inch, or the screen's setting).
-template <class Function>
-Function user32Function(const char* name) {
-    HMODULE user32 = GetModuleHandleA("user32.dll");
-    if (user32 == nullptr) return nullptr;
-    // Through void (*)(), which GCC lets stand for any function type.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
-}
-
+// GetDpiForWindow is Windows 10 and later; elsewhere the screen's setting counts, or 96.
 UINT windowDpi(HWND window) {
     static const auto getDpiForWindow = user32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
     if (getDpiForWindow != nullptr) {

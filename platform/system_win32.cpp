@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "platform/user32_function.h"
 
 // Needs windows.h, which system.h brings in, before it.
 #include <mmsystem.h>
@@ -47,16 +48,6 @@ public:
 private:
     HGLOBAL block_;
 };
-
-// A call of user32 that older systems lack, looked up at run time so that the program still
-// starts there; nullptr when it is missing.
-template <class Function>
-Function optionalUser32Function(const char* name) {
-    HMODULE user32 = GetModuleHandleA("user32.dll");
-    if (user32 == nullptr) return nullptr;
-    // Through void (*)(), which GCC lets stand for any function type.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
-}
 
 // Frees a buffer that FormatMessageW allocated.
 class LocalText {
@@ -264,8 +255,7 @@ std::string fromUtf16(UINT codePage, std::u16string_view text) {
 bool isLeadByte(UINT codePage, unsigned char byte) { return IsDBCSLeadByteEx(codePage, byte) != 0; }
 
 bool disableWindowsGhosting() {
-    static const auto disable =
-        optionalUser32Function<void(WINAPI*)()>("DisableProcessWindowsGhosting");
+    static const auto disable = user32Function<void(WINAPI*)()>("DisableProcessWindowsGhosting");
     if (disable == nullptr) return false;
     disable();
     return true;
