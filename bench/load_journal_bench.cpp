@@ -119,7 +119,7 @@ void BM_LoadJournalFileAndReadRecords(benchmark::State& state) {
         baseline = heapInUse;
         heapPeak = baseline;
         TStringList lines;
-        lines.LoadFromFile(journalPath);
+        lines.LoadFromFile(sim::utf16(journalPath));
         loadedPeak = heapPeak;
         benchmark::DoNotOptimize(readAllRecords(lines));
         readPeak = heapPeak;

@@ -31,7 +31,7 @@ std::vector<std::string> splitAtTabs(std::string_view line) {
     return fields;
 }
 
-std::string conversionMessage(const std::string& field) {
+std::u16string conversionMessage(const std::string& field) {
     try {
         StrToInt(field);
     } catch (const EConvertError& error) {
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> fields = splitAtTabs(line);
-    const std::string firstError = conversionMessage(fields[0]);
-    const std::string secondError = conversionMessage(fields[1]);
+    const std::u16string firstError = conversionMessage(fields[0]);
+    const std::u16string secondError = conversionMessage(fields[1]);
     try {
         const JournalRecord record = readJournalRecord(line);
         require(firstError.empty() && secondError.empty());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/exception.h"
+#include "platform/message_text.h"
 #include "platform/simulated_system.h"
 #include "platform/str_to_int.h"
 
@@ -60,9 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(StrToInt(std::to_string(value)) == value);
     } catch (const EConvertError& error) {
         require(!accepted);
-        const std::string& message = error.Message();
-        require(message.size() > text.size() + 2 && message[0] == '\'' &&
-                message.compare(1, text.size(), text) == 0 && message[text.size() + 1] == '\'');
+        // The text, as the characters it holds, between quotes at the message's start.
+        const std::u16string& message = error.Message();
+        const std::u16string shown = u"'" + fromAnsi(text) + u"' ";
+        require(message.size() > shown.size() && message.compare(0, shown.size(), shown) == 0);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "input/absolute_coordinates.h"
 #include "platform/exception.h"
+#include "platform/message_text.h"
 #include "platform/system.h"
 #include "texts_cp932.h"
 
@@ -17,7 +18,7 @@ bool within(std::int32_t pixel, std::int64_t origin, std::int64_t size) {
 
 void TUIController::requireRoom(int records) const {
     if (cursor - inputs > capacity - records) {
-        throw Exception(std::string(texts::inputBatchFull));
+        throw Exception(fromCp932(texts::inputBatchFull));
     }
 }
 
@@ -40,7 +41,7 @@ void TUIController::addMoveTo(std::int32_t x, std::int32_t y) {
     // Without a screen size there is no position to move to; a batch that clicked into a corner
     // and carried on would enter records into whatever lies there.
     if (width == 0 || height == 0) {
-        throw Exception(std::string(texts::screenSizeUnknown));
+        throw Exception(fromCp932(texts::screenSizeUnknown));
     }
     LONG dx = 0;
     LONG dy = 0;
@@ -56,12 +57,12 @@ void TUIController::addMoveTo(std::int32_t x, std::int32_t y) {
         const int desktopWidth = sys::systemMetrics(SM_CXVIRTUALSCREEN);
         const int desktopHeight = sys::systemMetrics(SM_CYVIRTUALSCREEN);
         if (desktopWidth <= 0 || desktopHeight <= 0) {
-            throw Exception(std::string(texts::screenSizeUnknown));
+            throw Exception(fromCp932(texts::screenSizeUnknown));
         }
         // Off the desktop (a monitor unplugged or moved since the position was recorded): the
         // system would move the pointer to the desktop's edge and the run would click there.
         if (!within(x, left, desktopWidth) || !within(y, top, desktopHeight)) {
-            throw Exception(std::string(texts::positionOffDesktop));
+            throw Exception(fromCp932(texts::positionOffDesktop));
         }
         dx = virtualDeskCoordinate(x, left, desktopWidth);
         dy = virtualDeskCoordinate(y, top, desktopHeight);

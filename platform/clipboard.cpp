@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/exception.h"
+#include "platform/message_text.h"
 #include "platform/system.h"
 #include "texts_cp932.h"
 
@@ -29,13 +30,13 @@ public:
 
 void emptyOpenClipboard() {
     if (!sys::emptyClipboard()) {
-        throw EOSError(std::string(texts::clipboardCannotEmpty), sys::lastError());
+        throw EOSError(fromCp932(texts::clipboardCannotEmpty), sys::lastError());
     }
 }
 
 void setOpenClipboard(UINT format, std::string_view bytes) {
     if (!sys::setClipboardData(format, bytes)) {
-        throw EOSError(std::string(texts::clipboardCannotSetText), sys::lastError());
+        throw EOSError(fromCp932(texts::clipboardCannotSetText), sys::lastError());
     }
 }
 
@@ -55,7 +56,7 @@ TClipboard::TClipboard(HWND owner)
     for (std::size_t i = 0; i < std::size(markNames); ++i) {
         marks_[i] = sys::registerClipboardFormat(markNames[i]);
         if (marks_[i] == 0) {
-            throw EOSError(std::string(texts::clipboardCannotSetText), sys::lastError());
+            throw EOSError(fromCp932(texts::clipboardCannotSetText), sys::lastError());
         }
     }
 }
@@ -69,7 +70,7 @@ void TClipboard::open() {
         if (tried == openTries) break;
         sys::retryPause(retryPauseMs);
     }
-    throw Exception(std::string(texts::clipboardCannotOpen));
+    throw Exception(fromCp932(texts::clipboardCannotOpen));
 }
 
 void TClipboard::Clear() {

@@ -5,41 +5,25 @@
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == ':'; }
+bool isSeparator(char16_t c) { return c == u'\\' || c == u':'; }
 
 }  // namespace
 
-std::string ExecutablePath() {
+std::u16string ExecutablePath() {
     // A path is never empty: an empty one means the call failed or the path did not fit.
-    std::string path = sys::moduleFileName();
+    std::u16string path = sys::moduleFileName();
     if (path.empty()) RaiseLastOSError();
     return path;
 }
 
-std::string ExtractFileDir(std::string_view path) {
-    constexpr std::size_t none = std::string_view::npos;
-    std::size_t lastSeparator = none;
-    std::size_t charBeforeLast = none;
-    std::size_t previousChar = none;
-    for (std::size_t at = 0; at < path.size();) {
-        if (isSeparator(path[at])) {
-            lastSeparator = at;
-            charBeforeLast = previousChar;
-        }
-        previousChar = at;
-        // Paths are in the ANSI code page. In a double-byte one (932: Shift-JIS) the second byte
-        // of a character can be 0x5C, the backslash: a separator is only a byte that starts a
-        // character. The system knows which bytes lead; UTF-8 and 1252 have none.
-        const bool doubleByte =
-            sys::isLeadByte(CP_ACP, static_cast<unsigned char>(path[at])) && at + 1 < path.size();
-        at += doubleByte ? 2 : 1;
-    }
+std::u16string ExtractFileDir(std::u16string_view path) {
+    const std::size_t lastSeparator = path.find_last_of(u"\\:");
     // A bare file name has no folder part.
-    if (lastSeparator == none) return {};
+    if (lastSeparator == std::u16string_view::npos) return {};
 
     const bool cutBefore =
-        path[lastSeparator] == '\\' && charBeforeLast != none && !isSeparator(path[charBeforeLast]);
-    return std::string(path.substr(0, cutBefore ? lastSeparator : lastSeparator + 1));
+        path[lastSeparator] == u'\\' && lastSeparator > 0 && !isSeparator(path[lastSeparator - 1]);
+    return std::u16string(path.substr(0, cutBefore ? lastSeparator : lastSeparator + 1));
 }
 
-bool FileExists(const std::string& path) { return sys::fileExists(path); }
+bool FileExists(const std::u16string& path) { return sys::fileExists(path); }

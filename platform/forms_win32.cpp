@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "platform/message_text.h"
 #include "platform/system.h"
 #include "platform/user32_function.h"
 #include "texts_cp932.h"
@@ -46,19 +47,9 @@ SIZE frameAt(DWORD style, DWORD exStyle, UINT dpi) {
 // Our own texts (captions, the font face) are code page 932 bytes whatever the system's ANSI code
 // page is, so the window takes them as UTF-16: through the ...A calls a system whose code page is
 // not 932 would read them in its own and show them garbled.
-std::wstring fromCp932(std::string_view text) {
-    constexpr UINT shiftJis = 932;
-    if (text.empty()) return {};
-    const int byteCount = static_cast<int>(text.size());
-    int length =
-        MultiByteToWideChar(shiftJis, MB_ERR_INVALID_CHARS, text.data(), byteCount, nullptr, 0);
-    if (length <= 0) RaiseLastOSError();
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    length = MultiByteToWideChar(shiftJis, MB_ERR_INVALID_CHARS, text.data(), byteCount,
-                                 wide.data(), length);
-    if (length <= 0) RaiseLastOSError();
-    wide.resize(static_cast<std::size_t>(length));
-    return wide;
+std::wstring wide(std::string_view cp932) {
+    const std::u16string text = fromCp932(cp932);
+    return std::wstring(text.begin(), text.end());
 }
 
 int scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), layoutDpi); }
@@ -76,7 +67,7 @@ GdiFont makeFont(const FormLayout& layout, LONG weight, UINT dpi) {
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring face = fromCp932(layout.fontFace);
+    const std::wstring face = wide(layout.fontFace);
     std::size_t length = std::min(face.size(), std::size(font.lfFaceName) - 1);
     std::copy_n(face.data(), length, font.lfFaceName);
     GdiFont made(CreateFontIndirectW(&font));
@@ -144,7 +135,7 @@ GdiFont::~GdiFont() {
 
 // ---- TEdit -------------------------------------------------------------------------------------
 
-void TEdit::SetText(std::string_view text) { SetWindowTextW(Handle(), fromCp932(text).c_str()); }
+void TEdit::SetText(std::string_view text) { SetWindowTextW(Handle(), wide(text).c_str()); }
 
 // ---- TForm -------------------------------------------------------------------------------------
 
@@ -161,7 +152,7 @@ void TForm::build(const FormLayout& layout) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
 
     // A Unicode window class: the window and its messages carry UTF-16 text.
-    const std::wstring className = fromCp932(layout.className);
+    const std::wstring className = wide(layout.className);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     if (!GetClassInfoExW(instance, className.c_str(), &windowClass)) {
@@ -180,9 +171,9 @@ void TForm::build(const FormLayout& layout) {
     }
 
     // Hidden until the message loop shows it; the window procedure learns `this` on WM_NCCREATE.
-    HWND window = CreateWindowExW(
-        formExStyle(layout), className.c_str(), fromCp932(layout.caption).c_str(), formStyle,
-        layout.left, layout.top, layout.width, layout.height, nullptr, nullptr, instance, this);
+    HWND window = CreateWindowExW(formExStyle(layout), className.c_str(),
+                                  wide(layout.caption).c_str(), formStyle, layout.left, layout.top,
+                                  layout.width, layout.height, nullptr, nullptr, instance, this);
     if (window == nullptr) RaiseLastOSError();
     dpi_ = windowDpi(window);
     formFont_ = makeFont(layout, FW_NORMAL, dpi_);
@@ -209,7 +200,7 @@ void TForm::createControls() {
     for (const ControlLayout* layout : order) {
         Win32Class kind = win32ClassOf(*layout);
         HWND child = CreateWindowExW(
-            kind.exStyle, kind.name, fromCp932(layout->caption).c_str(), kind.style,
+            kind.exStyle, kind.name, wide(layout->caption).c_str(), kind.style,
             scaled(layout->bounds.left, dpi_), scaled(layout->bounds.top, dpi_),
             scaled(layout->bounds.width, dpi_), scaled(layout->bounds.height, dpi_), handle_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout->id)), instance, nullptr);
@@ -444,9 +435,9 @@ void TApplication::HandleException() noexcept {
         } catch (const Exception& exception) {
             ShowException(exception);
         } catch (const std::bad_alloc&) {
-            showText(texts::outOfMemory);
+            showText(fromCp932(texts::outOfMemory));
         } catch (const std::exception& exception) {
-            showText(exception.what());
+            showText(fromAnsi(exception.what()));
         } catch (...) {
             showText({});
         }
@@ -455,6 +446,6 @@ void TApplication::HandleException() noexcept {
     }
 }
 
-void TApplication::showText(std::string_view message) {
-    sys::messageBox(MainFormHandle(), message, Title, MB_OK | MB_ICONERROR);
+void TApplication::showText(std::u16string_view message) {
+    sys::messageBox(MainFormHandle(), message, fromCp932(Title), MB_OK | MB_ICONERROR);
 }

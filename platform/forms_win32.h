@@ -237,7 +237,7 @@ public:
 
     HWND MainFormHandle() const { return mainForm_ != nullptr ? mainForm_->Handle() : nullptr; }
 
-    // The text of the task-bar button and the caption of the exception display.
+    // The text of the task-bar button and the caption of the exception display (code page 932).
     std::string Title;
 
 private:
@@ -250,7 +250,7 @@ private:
     }
     void adopt(OwnedForm form);
     bool dispatch(MSG& message);
-    void showText(std::string_view message);
+    void showText(std::u16string_view message);
 
     std::vector<OwnedForm> forms_;
     TForm* mainForm_ = nullptr;

@@ -1,6 +1,7 @@
 // Control of the simulated system that stands in for Windows in the native tests: an in-memory
-// file system, a module path, a virtual clock, a clipboard that another program can hold, a
-// cursor, a screen and a scan-code table; and one ordered trace of everything the tool did.
+// file system with UTF-16 paths, a module path, a virtual clock, a clipboard that another program
+// can hold, a cursor, a screen and a scan-code table; and one ordered trace of everything the tool
+// did.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,6 @@ enum class Op {
     beginTimerPeriod,
     endTimerPeriod,
     removeQueuedKeyMessages,
-    // texts in code page 932
-    fromUtf16,
     // start-up
     disableWindowsGhosting,
 };
@@ -49,14 +48,15 @@ struct Event {
     Op op = Op::moduleFileName;
     std::uint64_t at = 0;  // virtual clock, in ms, when the operation was made
     bool succeeded = true;
-    std::string text;     // path, message text or clipboard bytes
-    std::string caption;  // message box caption
+    std::string text;        // a path in UTF-8, clipboard bytes, a conversion's bytes
+    std::u16string caption;  // a message box's caption
     HWND owner = nullptr;
     UINT value = 0;   // style, format, key code, metric index, milliseconds or code page
     UINT result = 0;  // what a query answered
     std::vector<INPUT> inputs;
     int recordSize = 0;
-    std::u16string wideText;  // a conversion's result, a registered format's name
+    std::u16string
+        wideText;  // a path, a message box's text, a conversion's result, a format's name
 
     // One readable line; bytes outside printable ASCII are written as \xNN.
     std::string describe() const;
@@ -66,11 +66,16 @@ struct Event {
 // module path C:\Zorvel\Zorvel.exe, cursor at 0, 0 and the scan codes of a Japanese keyboard.
 void reset();
 
-void setModuleFileName(std::string path);
-void addFile(std::string path, std::string content);
-void addFolder(std::string path);
+// Paths are UTF-16 as on Windows; each call also takes a path written in UTF-8.
+void setModuleFileName(std::u16string_view path);
+void setModuleFileName(std::string_view utf8Path);
+void addFile(std::u16string_view path, std::string content);
+void addFile(std::string_view utf8Path, std::string content);
+void addFolder(std::u16string_view path);
+void addFolder(std::string_view utf8Path);
 // Another program holds the file open for writing: opening it with writers refused fails.
-void holdFileForWriting(const std::string& path, bool held);
+void holdFileForWriting(std::u16string_view path, bool held);
+void holdFileForWriting(std::string_view utf8Path, bool held);
 
 void setScreenSize(int width, int height);
 void setScanCode(UINT virtualKey, UINT scanCode);
@@ -127,10 +132,11 @@ void refuseTimerPeriod(bool refused);
 // Timer periods granted and not yet ended.
 int timerPeriodsHeld();
 
-// GetModuleFileNameA fails with this error code until setModuleFileName is called again.
+// GetModuleFileNameW fails with this error code until setModuleFileName is called again.
 void failModuleFileName(DWORD errorCode);
-// isLeadByte is answered from the code page's own ranges (932: 0x81-0x9F and 0xE0-0xFC; none for
-// 1252 and 65001) without a trace line: it is asked for every byte of a path, and is as fixed a
-// fact of the code page as its tables.
+
+// UTF-16 as UTF-8 and back, for the tests' own texts (not traced).
+std::string utf8(std::u16string_view text);
+std::u16string utf16(std::string_view utf8Text);
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/exception.h"
+#include "platform/message_text.h"
 #include "texts_cp932.h"
 
 std::int32_t StrToInt(std::string_view text) {
@@ -28,7 +29,7 @@ std::int32_t StrToInt(std::string_view text) {
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (!wellFormed || value > std::numeric_limits<std::int32_t>::max() ||
         value < std::numeric_limits<std::int32_t>::min()) {
-        throw EConvertError(formatMessage(texts::notAnInteger, text));
+        throw EConvertError(formatMessage(texts::notAnInteger, fromAnsi(text)));
     }
     return static_cast<std::int32_t>(value);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/byte_scan.h"
 #include "platform/exception.h"
+#include "platform/message_text.h"
 #include "platform/system.h"
 #include "texts_cp932.h"
 
@@ -28,7 +29,7 @@ void forEachLine(std::string_view text, Take take) {
 
 }  // namespace
 
-void TStringList::LoadFromFile(const std::string& path) {
+void TStringList::LoadFromFile(const std::u16string& path) {
     std::string content;
     if (!sys::readFileDenyingWriters(path, content)) {
         throw EFOpenError(formatMessage(texts::cannotOpenFile, path));

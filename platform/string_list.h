@@ -11,8 +11,9 @@
 class TStringList {
 public:
     // Reads the file (sharing that refuses other writers) and replaces the list with its lines.
-    // Throws EFOpenError "ファイル %s は開けません" with the full path when it cannot be opened.
-    void LoadFromFile(const std::string& path);
+    // Throws EFOpenError "ファイル %s は開けません" with the full path, as the system gave it,
+    // when it cannot be opened.
+    void LoadFromFile(const std::u16string& path);
     // Replaces the list with the lines of `text`.
     void SetText(std::string text);
 

@@ -11,18 +11,21 @@
 
 namespace sys {
 
-// Full path of the running executable, file name included (GetModuleFileNameA). Empty when the
-// call fails or the path does not fit the largest buffer; lastError() then tells why.
-std::string moduleFileName();
+// Paths are UTF-16, as the system keeps them: a folder named with characters outside the ANSI code
+// page is found like any other.
+// Full path of the running executable, file name included (GetModuleFileNameW). Empty when the
+// call fails or the path does not fit the longest path there is; lastError() then tells why.
+std::u16string moduleFileName();
 
 // True only for an existing file; a folder of that name counts as absent.
-bool fileExists(const std::string& path);
+bool fileExists(const std::u16string& path);
 
 // Reads the whole file into `content`, opened for reading with sharing that refuses other
 // writers. False when the file cannot be opened (missing, a folder, or held open for writing).
-bool readFileDenyingWriters(const std::string& path, std::string& content);
+bool readFileDenyingWriters(const std::u16string& path, std::string& content);
 
-int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT style);
+// A modal message box (MessageBoxW); returns the button that closed it (IDOK ...).
+int messageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT style);
 
 UINT sendInput(UINT count, INPUT* inputs, int recordSize);
 UINT mapVirtualKey(UINT code, UINT mapType);
@@ -43,9 +46,8 @@ void retryPause(DWORD milliseconds);
 bool cursorPos(POINT& position);
 
 DWORD lastError();
-// The system's text for an error code in code page 932, whatever the ANSI code page is
-// (FormatMessageW, then as fromUtf16 converts), without the trailing line break.
-std::string errorText(DWORD code);
+// The system's text for an error code (FormatMessageW), without the trailing line break.
+std::u16string errorText(DWORD code);
 
 // The system's ANSI code page (GetACP): what the files' bytes and the ...A calls are in.
 UINT ansiCodePage();
@@ -75,14 +77,6 @@ void endTimerPeriod(UINT milliseconds);
 // Takes the key's presses and releases that lead this thread's queued keyboard messages out of
 // the queue (PeekMessage, PM_REMOVE), without handling them; stops at the first other key.
 void removeQueuedKeyMessages(int virtualKey);
-
-// ---- Texts in code page 932 and paths in the ANSI code page ----
-// `text` in code page `codePage` (WideCharToMultiByte without best-fit substitutes): a character
-// the code page lacks becomes its default character, "?" for 932, never a look-alike.
-std::string fromUtf16(UINT codePage, std::u16string_view text);
-// Whether `byte` starts a double-byte character in `codePage` (IsDBCSLeadByteEx); CP_ACP asks
-// about the ANSI code page. Never for a single-byte code page or UTF-8.
-bool isLeadByte(UINT codePage, unsigned char byte);
 
 // Start-up.
 // Keeps Windows from putting a ghost window in place of one whose thread stops answering

@@ -24,8 +24,8 @@ struct SimulatedFile {
 };
 
 struct SimulatedSystem {
-    std::string moduleFileName;
-    std::map<std::string, SimulatedFile> files;
+    std::u16string moduleFileName;
+    std::map<std::u16string, SimulatedFile, std::less<>> files;
     std::uint64_t clock = 0;
     int screenWidth = 0;
     int screenHeight = 0;
@@ -63,13 +63,12 @@ struct SimulatedSystem {
     std::uint64_t keyAfterSendsHoldMs = 0;
     bool timerPeriodRefused = false;
     int timerPeriodsHeld = 0;
-    // texts in code page 932, paths in the ANSI code page
     std::optional<DWORD> moduleFileNameError;
 };
 
 SimulatedSystem freshSystem() {
     SimulatedSystem s;
-    s.moduleFileName = "C:\\Zorvel\\Zorvel.exe";
+    s.moduleFileName = u"C:\\Zorvel\\Zorvel.exe";
     s.screenWidth = 1920;
     s.screenHeight = 1080;
     // Set 1 scan codes, as MapVirtualKey gives them for a Japanese 106/109 keyboard.
@@ -242,6 +241,12 @@ std::string convertFromUtf16(const char* to, std::u16string_view text) {
     return bytes;
 }
 
+// A path in the trace: as the system got it, and in UTF-8 for the trace's lines.
+void tracePath(sim::Event& event, std::u16string_view path) {
+    event.wideText = path;
+    event.text = convertFromUtf16("UTF-8", path);
+}
+
 }  // namespace
 
 namespace sim {
@@ -273,9 +278,9 @@ std::string Event::describe() const {
         std::snprintf(head, sizeof head,
                       "messageBox owner=%p style=0x%x caption=", static_cast<void*>(owner), value);
         line = head;
-        appendEscaped(line, caption);
+        appendEscaped(line, sim::utf8(caption));
         line += " text=";
-        appendEscaped(line, text);
+        appendEscaped(line, sim::utf8(wideText));
         break;
     }
     case Op::sendInput:
@@ -341,10 +346,6 @@ std::string Event::describe() const {
     case Op::removeQueuedKeyMessages:
         line = "removeQueuedKeyMessages " + std::to_string(value);
         break;
-    case Op::fromUtf16:
-        line = "fromUtf16 " + std::to_string(value) + " -> ";
-        appendEscaped(line, text);
-        break;
     case Op::disableWindowsGhosting:
         line = "disableWindowsGhosting";
         break;
@@ -354,16 +355,26 @@ std::string Event::describe() const {
 
 void reset() { state() = freshSystem(); }
 
-void setModuleFileName(std::string path) {
-    state().moduleFileName = std::move(path);
+void setModuleFileName(std::u16string_view path) {
+    state().moduleFileName = path;
     state().moduleFileNameError.reset();
 }
-void addFile(std::string path, std::string content) {
-    state().files[std::move(path)] = SimulatedFile{std::move(content)};
+void setModuleFileName(std::string_view utf8Path) { setModuleFileName(utf16(utf8Path)); }
+void addFile(std::u16string_view path, std::string content) {
+    state().files[std::u16string(path)] = SimulatedFile{std::move(content)};
 }
-void addFolder(std::string path) { state().files[std::move(path)] = SimulatedFile{{}, true}; }
-void holdFileForWriting(const std::string& path, bool held) {
-    state().files[path].heldForWriting = held;
+void addFile(std::string_view utf8Path, std::string content) {
+    addFile(utf16(utf8Path), std::move(content));
+}
+void addFolder(std::u16string_view path) {
+    state().files[std::u16string(path)] = SimulatedFile{{}, true};
+}
+void addFolder(std::string_view utf8Path) { addFolder(utf16(utf8Path)); }
+void holdFileForWriting(std::u16string_view path, bool held) {
+    state().files[std::u16string(path)].heldForWriting = held;
+}
+void holdFileForWriting(std::string_view utf8Path, bool held) {
+    holdFileForWriting(utf16(utf8Path), held);
 }
 void setScreenSize(int width, int height) {
     state().screenWidth = width;
@@ -415,6 +426,8 @@ UINT registeredFormat(std::u16string_view name) {
 }
 void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError = errorCode; }
 void failModuleFileName(DWORD errorCode) { state().moduleFileNameError = errorCode; }
+std::string utf8(std::u16string_view text) { return convertFromUtf16("UTF-8", text); }
+std::u16string utf16(std::string_view utf8Text) { return convertToUtf16("UTF-8", utf8Text); }
 
 void setVirtualDesktop(int left, int top, int width, int height) {
     state().virtualDesktop = SimulatedSystem::Desktop{left, top, width, height};
@@ -435,28 +448,28 @@ int timerPeriodsHeld() { return state().timerPeriodsHeld; }
 
 namespace sys {
 
-std::string moduleFileName() {
+std::u16string moduleFileName() {
     sim::Event& event = record(sim::Op::moduleFileName);
     if (state().moduleFileNameError) {
         state().lastError = *state().moduleFileNameError;
         event.succeeded = false;
         return {};
     }
-    event.text = state().moduleFileName;
+    tracePath(event, state().moduleFileName);
     return state().moduleFileName;
 }
 
-bool fileExists(const std::string& path) {
+bool fileExists(const std::u16string& path) {
     sim::Event& event = record(sim::Op::fileExists);
-    event.text = path;
+    tracePath(event, path);
     auto found = state().files.find(path);
     event.succeeded = found != state().files.end() && !found->second.isFolder;
     return event.succeeded;
 }
 
-bool readFileDenyingWriters(const std::string& path, std::string& content) {
+bool readFileDenyingWriters(const std::u16string& path, std::string& content) {
     sim::Event& event = record(sim::Op::readFile);
-    event.text = path;
+    tracePath(event, path);
     auto found = state().files.find(path);
     if (found == state().files.end()) {
         state().lastError = errorFileNotFound;
@@ -473,10 +486,10 @@ bool readFileDenyingWriters(const std::string& path, std::string& content) {
     return event.succeeded;
 }
 
-int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
+int messageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT style) {
     sim::Event& event = record(sim::Op::messageBox);
     event.owner = owner;
-    event.text = text;
+    event.wideText = text;
     event.caption = caption;
     event.value = style;
     return IDOK;
@@ -615,7 +628,10 @@ bool cursorPos(POINT& position) {
 
 DWORD lastError() { return state().lastError; }
 
-std::string errorText(DWORD code) { return "simulated system error " + std::to_string(code); }
+std::u16string errorText(DWORD code) {
+    const std::string text = "simulated system error " + std::to_string(code);
+    return std::u16string(text.begin(), text.end());
+}
 
 UINT ansiCodePage() {
     sim::Event& event = record(sim::Op::ansiCodePage);
@@ -691,24 +707,6 @@ void endTimerPeriod(UINT milliseconds) {
 
 void removeQueuedKeyMessages(int virtualKey) {
     record(sim::Op::removeQueuedKeyMessages).value = static_cast<UINT>(virtualKey);
-}
-
-// ---- Texts in code page 932 and paths in the ANSI code page ----
-
-std::string fromUtf16(UINT codePage, std::u16string_view text) {
-    sim::Event& event = record(sim::Op::fromUtf16);
-    event.value = codePage;
-    const char* to = iconvName(codePage);
-    std::string bytes = to != nullptr ? convertFromUtf16(to, text) : std::string();
-    event.text = bytes;
-    return bytes;
-}
-
-bool isLeadByte(UINT codePage, unsigned char byte) {
-    ++state().operations;
-    if (codePage == CP_ACP) codePage = state().ansiCodePage;
-    if (codePage != 932) return false;
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 bool disableWindowsGhosting() {

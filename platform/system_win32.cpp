@@ -65,8 +65,6 @@ private:
     wchar_t* text_ = nullptr;
 };
 
-constexpr UINT shiftJis = 932;
-
 // For the wide calls; wchar_t is UTF-16 on Windows.
 const wchar_t* wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
@@ -76,13 +74,13 @@ const wchar_t* wide(const std::u16string& text) {
 
 namespace sys {
 
-std::string moduleFileName() {
+std::u16string moduleFileName() {
     // A path longer than the buffer is cut to its size: try again with a larger one, up to the
-    // longest path there is, 32767 UTF-16 characters of up to three bytes each in UTF-8.
-    constexpr DWORD largestBuffer = 3 * 32768;
+    // longest path there is, 32767 UTF-16 units and the NUL.
+    constexpr DWORD largestBuffer = 32768;
     for (DWORD size = MAX_PATH;; size = std::min(2 * size, largestBuffer)) {
-        std::string path(size, '\0');
-        DWORD length = GetModuleFileNameA(nullptr, path.data(), size);
+        std::u16string path(size, u'\0');
+        DWORD length = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(path.data()), size);
         if (length == 0) return {};
         if (length < size) {
             path.resize(length);
@@ -94,13 +92,13 @@ std::string moduleFileName() {
     return {};
 }
 
-bool fileExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool fileExists(const std::u16string& path) {
+    DWORD attributes = GetFileAttributesW(wide(path));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool readFileDenyingWriters(const std::string& path, std::string& content) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+bool readFileDenyingWriters(const std::u16string& path, std::string& content) {
+    FileHandle file(CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
 
@@ -123,12 +121,8 @@ bool readFileDenyingWriters(const std::string& path, std::string& content) {
     return true;
 }
 
-// The texts come in code page 932 whatever the system's ANSI code page is: the wide call shows
-// them right on every system. Bytes that are no character are shown as MessageBoxA would show
-// them on a code page 932 system (no MB_ERR_INVALID_CHARS).
-int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
-    return MessageBoxW(owner, wide(toUtf16(shiftJis, text)), wide(toUtf16(shiftJis, caption)),
-                       style);
+int messageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT style) {
+    return MessageBoxW(owner, wide(std::u16string(text)), wide(std::u16string(caption)), style);
 }
 
 UINT sendInput(UINT count, INPUT* inputs, int recordSize) {
@@ -166,9 +160,7 @@ bool cursorPos(POINT& position) { return GetCursorPos(&position) != 0; }
 
 DWORD lastError() { return GetLastError(); }
 
-// Our messages are code page 932: the system's text is asked for as UTF-16 and converted to it,
-// which on a code page 932 system gives the bytes that FormatMessageA gives.
-std::string errorText(DWORD code) {
+std::u16string errorText(DWORD code) {
     LocalText buffer;
     DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -177,7 +169,7 @@ std::string errorText(DWORD code) {
     std::u16string text(reinterpret_cast<const char16_t*>(buffer.get()), length);
     // System messages end in CR LF; the text goes into a message of its own.
     while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-    return fromUtf16(shiftJis, text);
+    return text;
 }
 
 UINT ansiCodePage() { return GetACP(); }
@@ -233,26 +225,6 @@ void removeQueuedKeyMessages(int virtualKey) {
         PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | inputOnly);
     }
 }
-
-// ---- Texts in code page 932 and paths in the ANSI code page ----
-
-std::string fromUtf16(UINT codePage, std::u16string_view text) {
-    if (text.empty() || text.size() > INT_MAX) return {};
-    // No best fit: "é" that 932 lacks shows as "?", not as an "e" that was never there. UTF-8
-    // takes no flags.
-    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const auto* units = reinterpret_cast<const wchar_t*>(text.data());
-    const int unitCount = static_cast<int>(text.size());
-    int size = WideCharToMultiByte(codePage, flags, units, unitCount, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    size = WideCharToMultiByte(codePage, flags, units, unitCount, bytes.data(), size, nullptr,
-                               nullptr);
-    bytes.resize(static_cast<std::size_t>(size > 0 ? size : 0));
-    return bytes;
-}
-
-bool isLeadByte(UINT codePage, unsigned char byte) { return IsDBCSLeadByteEx(codePage, byte) != 0; }
 
 bool disableWindowsGhosting() {
     static const auto disable = user32Function<void(WINAPI*)()>("DisableProcessWindowsGhosting");

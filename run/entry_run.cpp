@@ -5,6 +5,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/exception.h"
+#include "platform/message_text.h"
 #include "platform/string_list.h"
 #include "platform/system.h"
 #include "run/entry_sequence.h"
@@ -17,19 +18,20 @@ namespace {
 // Time for the user to bring the target form to the front after pressing the start button.
 constexpr DWORD initialWaitMs = 2000;
 
+std::u16string number(std::size_t value) { return fromAnsi(std::to_string(value)); }
+
 // How far the run got when the user stopped it: the records entered in full, and whether the
 // next one had begun (its click on the type field sent), with its line number.
 void showStopNotice(HWND owner, std::size_t recordsEntered, bool recordBegun) {
-    std::string text(texts::userStopped);
-    text += "\n" + formatMessage(texts::userStoppedEntered, std::to_string(recordsEntered));
+    std::u16string text = fromCp932(texts::userStopped);
+    text += u"\n" + formatMessage(texts::userStoppedEntered, number(recordsEntered));
     if (recordBegun) {
-        text +=
-            "\n" + formatMessage(texts::userStoppedPartLine, std::to_string(recordsEntered + 1));
+        text += u"\n" + formatMessage(texts::userStoppedPartLine, number(recordsEntered + 1));
     }
     // With Zorvel's own window in front (the initial wait), the Esc press that stopped the run
     // waits in this thread's queue, and the notice would take it as its own Esc and close at once.
     sys::removeQueuedKeyMessages(VK_ESCAPE);
-    sys::messageBox(owner, text, texts::noticeCaption, MB_OK);
+    sys::messageBox(owner, text, fromCp932(texts::noticeCaption), MB_OK);
 }
 
 }  // namespace
@@ -65,5 +67,5 @@ void runEntry(HWND owner, const RecordedPositions& positions) {
         return;
     }
 
-    sys::messageBox(owner, texts::completion, texts::noticeCaption, MB_OK);
+    sys::messageBox(owner, fromCp932(texts::completion), fromCp932(texts::noticeCaption), MB_OK);
 }

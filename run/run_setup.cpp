@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/file_paths.h"
+#include "platform/message_text.h"
 #include "platform/string_list.h"
 #include "platform/system.h"
 #include "texts_cp932.h"
@@ -13,12 +14,12 @@ bool isRecorded(std::int32_t x, std::int32_t y) { return x != 0 || y != 0; }
 
 // The folder is joined as it is: at the root of a drive it already ends in its backslash, and
 // the path then holds two in a row.
-std::string besideExecutable(std::string_view fileName) {
-    return ExtractFileDir(ExecutablePath()) + "\\" + std::string(fileName);
+std::u16string besideExecutable(std::u16string_view fileName) {
+    return ExtractFileDir(ExecutablePath()) + u"\\" + std::u16string(fileName);
 }
 
 void showError(HWND owner, std::string_view text) {
-    sys::messageBox(owner, text, texts::errorCaption, MB_OK);
+    sys::messageBox(owner, fromCp932(text), fromCp932(texts::errorCaption), MB_OK);
 }
 
 }  // namespace
@@ -34,13 +35,13 @@ std::optional<PreparedRun> prepareRun(HWND owner, const RecordedPositions& posit
     }
 
     PreparedRun run;
-    run.journalPath = besideExecutable("journal.txt");
+    run.journalPath = besideExecutable(u"journal.txt");
     if (!FileExists(run.journalPath)) {
         showError(owner, texts::journalMissing);
         return std::nullopt;
     }
 
-    const std::string settingsPath = besideExecutable("conf.txt");
+    const std::u16string settingsPath = besideExecutable(u"conf.txt");
     if (!FileExists(settingsPath)) {
         showError(owner, texts::settingsMissing);
         return std::nullopt;

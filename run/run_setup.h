@@ -16,7 +16,7 @@ struct RecordedPositions {
 };
 
 struct PreparedRun {
-    std::string journalPath;
+    std::u16string journalPath;
     std::string typeText;
 };
 

@@ -7,7 +7,7 @@ int runGuarded(TApplication& application, void (*steps)(TApplication&)) noexcept
         } catch (const Exception& exception) {
             application.ShowException(exception);
         } catch (...) {
-            application.ShowException(Exception(""));
+            application.ShowException(Exception(u""));
         }
     } catch (...) {
         // Only the display of a failure can fail here (no memory even for it): nothing more can

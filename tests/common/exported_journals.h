@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/exception.h"
+#include "platform/message_text.h"
 #include "platform/string_list.h"
 #include "run/journal_record.h"
 #include "texts_cp932.h"
@@ -21,7 +22,7 @@ namespace exported_journals {
 // line's conversion error (none when every line converts).
 struct Outcome {
     std::vector<JournalRecord> records;
-    std::optional<std::string> error;
+    std::optional<std::u16string> error;
 };
 
 inline Outcome readJournal(std::string bytes) {
@@ -51,8 +52,9 @@ inline std::vector<std::string> shown(const std::vector<JournalRecord>& records)
     return lines;
 }
 
-inline std::string notAnInteger(std::string_view field) {
-    return formatMessage(texts::notAnInteger, field);
+// The conversion error that names `field`, a text of the system's code page.
+inline std::u16string notAnInteger(std::string_view field) {
+    return formatMessage(texts::notAnInteger, fromAnsi(field));
 }
 
 // ASCII text as UTF-16 code units, the low byte first or the high byte first.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/exception.h"
+#include "platform/message_text.h"
 #include "run/journal_record.h"
 
 namespace {
@@ -120,8 +121,8 @@ TEST(ReadJournalRecord, NamesTheFirstBadNumber) {
             readJournalRecord(c.line);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const EConvertError& error) {
-            EXPECT_EQ(error.Message().substr(0, c.namedField.size() + 3), "'" + c.namedField + "' ")
-                << c.name;
+            const std::u16string named = u"'" + fromAnsi(c.namedField) + u"' ";
+            EXPECT_EQ(error.Message().substr(0, named.size()), named) << c.name;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/exception.h"
 #include "platform/str_to_int.h"
+#include "tests/common/expected_text.h"
 
 namespace {
 
@@ -56,19 +57,26 @@ TEST(StrToInt, RefusesEverythingElseNamingTheText) {
         "-21474836480",  // the lowest value and one more digit
         "99999999999999999999999999",
         "-99999999999999999999999999",
-        "\x82\x50",  // a full-width digit
     };
     for (const char* text : cases) {
         try {
             StrToInt(text);
             ADD_FAILURE() << "accepted: '" << text << "'";
         } catch (const EConvertError& error) {
-            // '%s' は整数ではありません, with the text in place of %s
-            EXPECT_EQ(error.Message(), "'" + std::string(text) +
-                                           "' \x82\xcd\x90\xae\x90\x94\x82\xc5\x82\xcd\x82\xa0"
-                                           "\x82\xe8\x82\xdc\x82\xb9\x82\xf1")
+            EXPECT_EQ(error.Message(),
+                      expected::message(texts_utf16::notAnInteger, expected::ascii(text)))
                 << text;
         }
+    }
+}
+
+// A text of the system's code page (932 here) is shown as the characters it holds.
+TEST(StrToInt, NamesATextOfTheCodePageByItsCharacters) {
+    try {
+        StrToInt("\x82\x50");  // a full-width digit
+        ADD_FAILURE() << "accepted a full-width digit";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), expected::message(texts_utf16::notAnInteger, u"\uff11"));
     }
 }
 

@@ -1,32 +1,26 @@
-// The system's ANSI code page on the simulated system, where it is not 932: the executable's
-// folder is found with that code page's own lead bytes, and a text of that code page put into one
-// of our messages is converted to code page 932 first.
+// Zorvel on a system whose ANSI code page is not 932, or in a folder whose name no code page holds,
+// on the simulated system: the files are found wherever the executable is, and a message shows
+// what it embeds (a journal field, a path) as the characters it holds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "platform/exception.h"
-#include "platform/file_paths.h"
+#include "platform/message_text.h"
 #include "platform/simulated_system.h"
 #include "platform/str_to_int.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
-#include "texts_cp932.h"
+#include "tests/common/expected_text.h"
 
 namespace {
 
 const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
-constexpr RecordedPositions bothRecorded{100, 200, 300, 400};
+const RecordedPositions bothRecorded{100, 200, 300, 400};
 
-// ツ in UTF-8: its last byte, 0x84, would start a character in code page 932.
-const std::string tsuUtf8 = "\xe3\x83\x84";
-
-std::string message(std::string_view pattern, std::string_view cp932Insert) {
-    std::string text(pattern);
-    text.replace(text.find("%s"), 2, cp932Insert);
-    return text;
-}
+// "𠮷田 한국": 𠮷 is a surrogate pair; neither it nor Hangul is in code page 932 or 1252.
+const std::u16string folder = u"C:\\Users\\\U00020BB7\u7530 \ud55c\uad6d";
 
 class AnsiCodePage : public ::testing::Test {
 protected:
@@ -34,62 +28,46 @@ protected:
     void TearDown() override { sim::reset(); }
 };
 
-struct FolderCase {
-    UINT codePage;
-    std::string path;
-    std::string folder;
-};
+// Under every code page the run finds both files beside an executable in such a folder, and a
+// missing settings file is reported as missing, not the journal.
+TEST_F(AnsiCodePage, FolderOutsideEveryCodePageIsFound) {
+    for (UINT codePage : {932u, 1252u, 65001u}) {
+        sim::reset();
+        sim::setAnsiCodePage(codePage);
+        sim::setModuleFileName(folder + u"\\Zorvel.exe");
+        sim::addFile(folder + u"\\journal.txt", "");
+        runEntry(owner, bothRecorded);
+        ASSERT_FALSE(sim::trace().empty());
+        EXPECT_EQ(sim::trace().back().op, sim::Op::messageBox) << codePage;
+        EXPECT_EQ(sim::trace().back().wideText, texts_utf16::settingsMissing) << codePage;
 
-TEST_F(AnsiCodePage, FolderIsCutWithTheCodePagesOwnLeadBytes) {
-    const FolderCase cases[] = {
-        // Neither code page has lead bytes: every 0x5C is a separator, after any byte.
-        {65001, "C:\\" + tsuUtf8 + "\\Zorvel.exe", "C:\\" + tsuUtf8},
-        {65001, "C:\\Tools\\Zorvel" + tsuUtf8 + "\\x.exe", "C:\\Tools\\Zorvel" + tsuUtf8},
-        {65001, "C:\\" + tsuUtf8 + "\\", "C:\\" + tsuUtf8},
-        {1252, "C:\\Caf\xe9\\Zorvel.exe", "C:\\Caf\xe9"},
-        {1252, "C:\\a\x81\\b\x9f\\Zorvel.exe", "C:\\a\x81\\b\x9f"},
-        {1252, "C:\\a\xfc\\Zorvel\xe0\\x.exe", "C:\\a\xfc\\Zorvel\xe0"},
-        // The same bytes in code page 932: the 0x5C after a lead byte belongs to its character.
-        {932, "C:\\" + tsuUtf8 + "\\Zorvel.exe", "C:\\"},
-        {932, "C:\\Caf\xe9\\Zorvel.exe", "C:\\"},
-    };
-    for (const FolderCase& c : cases) {
-        sim::setAnsiCodePage(c.codePage);
-        EXPECT_EQ(ExtractFileDir(c.path), c.folder) << c.codePage << " " << c.path;
+        sim::addFile(folder + u"\\conf.txt", "type\r\n");
+        const std::optional<PreparedRun> run = prepareRun(owner, bothRecorded);
+        ASSERT_TRUE(run.has_value()) << codePage;
+        EXPECT_EQ(run->journalPath, folder + u"\\journal.txt") << codePage;
+        EXPECT_EQ(run->typeText, "type") << codePage;
     }
-}
-
-// The run itself, with Zorvel in C:\ツ under UTF-8, finds both files in C:\ツ.
-TEST_F(AnsiCodePage, RunFindsItsFilesBesideAnExecutableInAUtf8Folder) {
-    sim::setAnsiCodePage(65001);
-    sim::setModuleFileName("C:\\" + tsuUtf8 + "\\Zorvel.exe");
-    sim::addFile("C:\\" + tsuUtf8 + "\\journal.txt", "");
-    sim::addFile("C:\\" + tsuUtf8 + "\\conf.txt", "type\r\n");
-    const std::optional<PreparedRun> run = prepareRun(owner, bothRecorded);
-    ASSERT_TRUE(run.has_value());
-    EXPECT_EQ(run->journalPath, "C:\\" + tsuUtf8 + "\\journal.txt");
-    EXPECT_EQ(run->typeText, "type");
 }
 
 struct InsertCase {
     const char* name;
     UINT codePage;
     std::string field;
-    std::string shown;  // in code page 932
+    std::u16string shown;
 };
 
-// A journal field that is not a number is shown in the message in code page 932: unchanged on a
-// 932 system and for ASCII, converted elsewhere, with "?" for what code page 932 lacks.
-TEST_F(AnsiCodePage, BadNumberIsShownInCodePage932) {
+// A journal field that is not a number is shown as the characters it holds in the system's code
+// page, including those code page 932 lacks; bytes that are no character show as U+FFFD.
+TEST_F(AnsiCodePage, BadNumberIsShownAsItsCharacters) {
     const InsertCase cases[] = {
-        {"932, a 0x5C trail byte", 932, "\x95\x5c", "\x95\x5c"},
-        {"932, bytes that are no character", 932, "\x81", "\x81"},
-        {"ASCII", 1252, "12a", "12a"},
-        {"1252, a letter 932 lacks", 1252, "9\xe9", "9?"},
-        {"1252, letters 932 has", 1252, "\xa7\xb1\xd7", "\x81\x98\x81\x7d\x81\x7e"},  // §±×
-        {"UTF-8, Japanese and a letter 932 lacks", 65001, "\xe4\xbb\x95\xc3\xa9",
-         "\x8e\x64?"},  // 仕é
-        {"UTF-8, a byte that is no character", 65001, "1\xff", "1?"},
+        {"932, a 0x5C trail byte", 932, "\x95\x5c", u"\u8868"},
+        {"932, a byte that is no character", 932, "1\x81", u"1\ufffd"},
+        {"ASCII", 1252, "12a", u"12a"},
+        {"1252, a letter 932 lacks", 1252, "9\xe9", u"9\u00e9"},
+        {"1252, the euro sign", 1252, "\x80", u"\u20ac"},
+        {"UTF-8, Japanese, a letter 932 lacks and 𠮷", 65001,
+         "\xe4\xbb\x95\xc3\xa9\xf0\xa0\xae\xb7", u"\u4ed5\u00e9\U00020BB7"},
+        {"UTF-8, a byte that is no character", 65001, "1\xff", u"1\ufffd"},
     };
     for (const InsertCase& c : cases) {
         sim::setAnsiCodePage(c.codePage);
@@ -97,33 +75,38 @@ TEST_F(AnsiCodePage, BadNumberIsShownInCodePage932) {
             StrToInt(c.field);
             ADD_FAILURE() << c.name << ": converted";
         } catch (const EConvertError& error) {
-            EXPECT_EQ(error.Message(), message(texts::notAnInteger, c.shown)) << c.name;
+            EXPECT_EQ(error.Message(), expected::message(texts_utf16::notAnInteger, c.shown))
+                << c.name;
         }
     }
 }
 
 // Whatever is ASCII needs no question to the system: the trace of a run stays as it was.
 TEST_F(AnsiCodePage, AsciiTextNeedsNoConversion) {
-    EXPECT_EQ(cp932FromAnsi("C:\\Zorvel\\conf.txt"), "C:\\Zorvel\\conf.txt");
-    EXPECT_TRUE(sim::trace().empty());
     sim::setAnsiCodePage(1252);
-    EXPECT_EQ(cp932FromAnsi("caf\xe9"), "caf?");
+    EXPECT_EQ(fromAnsi("C:\\Zorvel\\12a"), u"C:\\Zorvel\\12a");
+    EXPECT_TRUE(sim::trace().empty());
+    EXPECT_EQ(fromAnsi("caf\xe9"), u"caf\u00e9");
     EXPECT_EQ(sim::describedTrace(),
-              (std::vector<std::string>{"ansiCodePage -> 1252", "toUtf16 1252 caf\\xe9",
-                                        "fromUtf16 932 -> caf?"}));
+              (std::vector<std::string>{"ansiCodePage -> 1252", "toUtf16 1252 caf\\xe9"}));
 }
 
-TEST_F(AnsiCodePage, FileThatCannotBeOpenedIsShownWithItsPathInCodePage932) {
-    sim::setAnsiCodePage(1252);
-    sim::setModuleFileName("C:\\Caf\xe9\\Zorvel.exe");
-    sim::addFile("C:\\Caf\xe9\\journal.txt", "");
-    sim::addFile("C:\\Caf\xe9\\conf.txt", "type");
-    sim::holdFileForWriting("C:\\Caf\xe9\\conf.txt", true);
-    try {
-        runEntry(owner, bothRecorded);
-        ADD_FAILURE() << "no error";
-    } catch (const EFOpenError& error) {
-        EXPECT_EQ(error.Message(), message(texts::cannotOpenFile, "C:\\Caf?\\conf.txt"));
+// The path goes into the message as the system gave it.
+TEST_F(AnsiCodePage, FileThatCannotBeOpenedIsShownWithItsPathExactly) {
+    for (const std::u16string& at : {folder, std::u16string(u"C:\\Caf\u00e9")}) {
+        sim::reset();
+        sim::setAnsiCodePage(1252);
+        sim::setModuleFileName(at + u"\\Zorvel.exe");
+        sim::addFile(at + u"\\journal.txt", "");
+        sim::addFile(at + u"\\conf.txt", "type");
+        sim::holdFileForWriting(at + u"\\conf.txt", true);
+        try {
+            runEntry(owner, bothRecorded);
+            ADD_FAILURE() << "no error";
+        } catch (const EFOpenError& error) {
+            EXPECT_EQ(error.Message(),
+                      expected::message(texts_utf16::cannotOpenFile, at + u"\\conf.txt"));
+        }
     }
 }
 

@@ -35,7 +35,7 @@ void freshSystem() {
 }
 
 // Runs the journal and returns its conversion error, if one ended the run.
-std::optional<std::string> runJournal(std::string bytes) {
+std::optional<std::u16string> runJournal(std::string bytes) {
     sim::addFile(journal, std::move(bytes));
     try {
         runEntry(owner, positions);
@@ -110,7 +110,7 @@ TEST(BadInput, SettingsFileInUtf16) {
             EXPECT_EQ(run->typeText, *c.typeText) << c.name;
         } else {
             ASSERT_EQ(sim::trace().back().op, sim::Op::messageBox) << c.name;
-            EXPECT_EQ(sim::trace().back().text, texts::settingsInvalid) << c.name;
+            EXPECT_EQ(sim::trace().back().wideText, texts_utf16::settingsInvalid) << c.name;
         }
     }
 }
@@ -120,7 +120,7 @@ TEST(BadInput, SettingsFileInUtf16) {
 std::size_t loadJournal(std::string bytes, TStringList& lines) {
     sim::reset();
     sim::addFile(journal, std::move(bytes));
-    lines.LoadFromFile(journal);
+    lines.LoadFromFile(sim::utf16(journal));
     return lines.Count();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/simulated_system.h"
 #include "run/entry_run.h"
 #include "texts_cp932.h"
+#include "texts_utf16.h"
 #include "trace_steps.h"
 
 namespace {
@@ -29,7 +30,7 @@ EOSError raisedBy(Operation operation) {
         return error;
     }
     ADD_FAILURE() << "no EOSError";
-    return EOSError("", 0);
+    return EOSError(u"", 0);
 }
 
 TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
@@ -39,7 +40,7 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
         sim::Op failing;
         int nthCall;
         DWORD errorCode;
-        std::string_view message;
+        std::u16string_view message;
         std::vector<std::string> trace;  // from the open to the close
         std::string leftOnClipboard;
     };
@@ -55,7 +56,7 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
          sim::Op::emptyClipboard,
          1,
          errorAccessDenied,
-         texts::clipboardCannotEmpty,
+         texts_utf16::clipboardCannotEmpty,
          {"openClipboard", "emptyClipboard -> failed", "closeClipboard"},
          "before"},
         {"SetTextBuf, empty fails",
@@ -63,7 +64,7 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
          sim::Op::emptyClipboard,
          1,
          errorAccessDenied,
-         texts::clipboardCannotEmpty,
+         texts_utf16::clipboardCannotEmpty,
          {"openClipboard", "emptyClipboard -> failed", "closeClipboard"},
          "before"},
         {"SetTextBuf, the first mark fails",
@@ -71,7 +72,7 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
          sim::Op::setClipboardData,
          1,
          errorNotEnoughMemory,
-         texts::clipboardCannotSetText,
+         texts_utf16::clipboardCannotSetText,
          {"openClipboard", "emptyClipboard", mark + " -> failed", "closeClipboard"},
          ""},
         {"SetTextBuf, CF_TEXT fails",
@@ -79,7 +80,7 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
          sim::Op::setClipboardData,
          4,
          errorNotEnoughMemory,
-         texts::clipboardCannotSetText,
+         texts_utf16::clipboardCannotSetText,
          {"openClipboard", "emptyClipboard", mark, history, cloud,
           "setClipboardData 1 new\\x00 -> failed", "closeClipboard"},
          ""},
@@ -88,7 +89,7 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
          sim::Op::setClipboardData,
          6,
          errorNotEnoughMemory,
-         texts::clipboardCannotSetText,
+         texts_utf16::clipboardCannotSetText,
          {"openClipboard", "emptyClipboard", mark, history, cloud, "setClipboardData 1 new\\x00",
           "setClipboardData 13 n\\x00e\\x00w\\x00\\x00\\x00",
           "setClipboardData 16 \\x11\\x04\\x00\\x00 -> failed", "closeClipboard"},
@@ -108,7 +109,11 @@ TEST(ClipboardFault, RaisesTheSystemErrorAndClosesTheClipboard) {
         });
         EXPECT_EQ(error.Message(), c.message) << c.name;
         EXPECT_EQ(error.ErrorCode(), c.errorCode) << c.name;
-        std::vector<std::string> trace = sim::describedTrace();
+        // The clipboard's calls, without the conversion of the error's message.
+        std::vector<std::string> trace;
+        for (const sim::Event& event : sim::trace()) {
+            if (event.op != sim::Op::toUtf16) trace.push_back(event.describe());
+        }
         trace.erase(trace.begin(), std::find(trace.begin(), trace.end(), "openClipboard"));
         EXPECT_EQ(trace, c.trace) << c.name;
         EXPECT_EQ(sim::clipboardText(), c.leftOnClipboard) << c.name;
@@ -128,7 +133,7 @@ TEST(ClipboardFault, RefusedRegistrationRaisesBeforeAnythingIsStored) {
     sim::setClipboardText("before");
     sim::refuseFormatRegistration(errorNotEnoughMemory);
     const EOSError error = raisedBy([] { TClipboard clipboard; });
-    EXPECT_EQ(error.Message(), texts::clipboardCannotSetText);
+    EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotSetText);
     EXPECT_EQ(error.ErrorCode(), errorNotEnoughMemory);
     for (const sim::Event& event : sim::trace()) EXPECT_NE(event.op, sim::Op::openClipboard);
 }

@@ -10,6 +10,7 @@
 #include "platform/exception.h"
 #include "platform/simulated_system.h"
 #include "texts_cp932.h"
+#include "texts_utf16.h"
 
 namespace {
 
@@ -143,13 +144,15 @@ TEST_F(ClipboardTest, HeldClipboardIsRetriedBrieflyThenReported) {
                 operation(clipboard);
             } catch (const Exception& e) {
                 threw = true;
-                EXPECT_EQ(e.Message(), texts::clipboardCannotOpen) << c.name;
+                EXPECT_EQ(e.Message(), texts_utf16::clipboardCannotOpen) << c.name;
             }
             EXPECT_EQ(threw, !c.opened) << c.name;
 
             int opens = 0;
             int pauses = 0;
+            sim::Op last = sim::Op::toUtf16;  // the last call but for the error's conversion
             for (const sim::Event& event : sim::trace()) {
+                if (event.op != sim::Op::toUtf16) last = event.op;
                 if (event.op == sim::Op::openClipboard) ++opens;
                 if (event.op == sim::Op::retryPause) {
                     ++pauses;
@@ -164,9 +167,9 @@ TEST_F(ClipboardTest, HeldClipboardIsRetriedBrieflyThenReported) {
             if (!c.opened) {
                 // Nothing but tries and pauses: no empty, no close of a clipboard it never had.
                 EXPECT_EQ(sim::clipboardText(), "before") << c.name;
-                EXPECT_EQ(sim::trace().back().op, sim::Op::openClipboard) << c.name;
+                EXPECT_EQ(last, sim::Op::openClipboard) << c.name;
             } else {
-                EXPECT_EQ(sim::trace().back().op, sim::Op::closeClipboard) << c.name;
+                EXPECT_EQ(last, sim::Op::closeClipboard) << c.name;
             }
         }
     }

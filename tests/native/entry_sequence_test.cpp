@@ -11,7 +11,9 @@
 #include "platform/exception.h"
 #include "platform/simulated_system.h"
 #include "run/entry_run.h"
+#include "tests/common/expected_text.h"
 #include "texts_cp932.h"
+#include "texts_utf16.h"
 #include "trace_steps.h"
 
 namespace {
@@ -160,7 +162,7 @@ TEST_F(EntrySequence, BadLineEndsTheRunAfterTheRecordsBeforeIt) {
         runEntry(owner, positions);
         ADD_FAILURE() << "the empty line converted";
     } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), formatMessage(texts::notAnInteger, ""));
+        EXPECT_EQ(error.Message(), expected::message(texts_utf16::notAnInteger, u""));
     }
     Steps record1 = recordOfThreeOneABC;
     record1[record1.size() - 4] = "put C1";
@@ -191,7 +193,7 @@ TEST_F(EntrySequence, HeldClipboardEndsTheRunAtThatStep) {
             runEntry(owner, positions);
             ADD_FAILURE() << "clipboard step " << n << " did not fail";
         } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), texts::clipboardCannotOpen) << n;
+            EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotOpen) << n;
         }
         const Steps partial(recordOfThreeOneABC.begin(),
                             recordOfThreeOneABC.begin() + clipboardSteps[n]);
@@ -276,7 +278,7 @@ TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
         runEntry(owner, positions);
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), texts::screenSizeUnknown);
+        EXPECT_EQ(error.Message(), texts_utf16::screenSizeUnknown);
     }
     for (const sim::Event& event : sim::trace()) {
         EXPECT_NE(event.op, sim::Op::sendInput);
@@ -294,7 +296,7 @@ TEST_F(EntrySequence, PositionOffTheDesktopEndsTheRunBeforeAnythingIsSent) {
         runEntry(owner, RecordedPositions{100, 200, -300, 400});
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), texts::positionOffDesktop);
+        EXPECT_EQ(error.Message(), texts_utf16::positionOffDesktop);
     }
     for (const sim::Event& event : sim::trace()) {
         EXPECT_NE(event.op, sim::Op::sendInput);
@@ -304,20 +306,17 @@ TEST_F(EntrySequence, PositionOffTheDesktopEndsTheRunBeforeAnythingIsSent) {
     EXPECT_EQ(sim::clipboardText(), "before the run");
 }
 
-// The stop notice, spelt out in code page 932: 処理を中断しました。, "N 件を入力しました。" and,
+// The stop notice as the steps show it, in UTF-8: 処理を中断しました。, "N 件を入力しました。" and,
 // for a record left part-way, "N+1 行目は途中まで入力されています。".
 std::string stopNotice(int entered, bool partLine) {
-    std::string text =
-        "\x8f\x88\x97\x9d\x82\xf0\x92\x86\x92\x66\x82\xb5\x82\xdc\x82\xb5\x82\xbd"
-        "\x81\x42\n";
-    text += std::to_string(entered) +
-            " \x8c\x8f\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
+    std::u16string text = std::u16string(texts_utf16::userStopped) + u"\n" +
+                          expected::message(texts_utf16::userStoppedEntered,
+                                            expected::ascii(std::to_string(entered)));
     if (partLine) {
-        text += "\n" + std::to_string(entered + 1) +
-                " \x8d\x73\x96\xda\x82\xcd\x93\x72\x92\x86\x82\xdc\x82\xc5\x93\xfc\x97\xcd\x82\xb3"
-                "\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x42";
+        text += u"\n" + expected::message(texts_utf16::userStoppedPartLine,
+                                          expected::ascii(std::to_string(entered + 1)));
     }
-    return text;
+    return sim::utf8(text);
 }
 
 Steps firstSteps(const Steps& steps, std::size_t count) {

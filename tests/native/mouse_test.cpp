@@ -23,7 +23,7 @@ TEST(Mouse, CursorPosThrowsEOSErrorWithTheSystemsText) {
         Mouse.CursorPos();
         FAIL() << "no exception";
     } catch (const EOSError& error) {
-        EXPECT_EQ(error.Message(), "simulated system error 5");
+        EXPECT_EQ(error.Message(), u"simulated system error 5");
         EXPECT_EQ(error.ErrorCode(), 5u);
     }
     sim::setCursorPos({7, 8});

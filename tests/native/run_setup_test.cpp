@@ -10,7 +10,9 @@
 #include "platform/simulated_system.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
+#include "tests/common/expected_text.h"
 #include "texts_cp932.h"
+#include "texts_utf16.h"
 
 namespace {
 
@@ -40,14 +42,24 @@ std::string readFile(const std::string& path, bool opened = true) {
     event.succeeded = opened;
     return event.describe();
 }
-std::string errorBox(std::string_view text) {
+std::string errorBox(std::u16string_view text) {
     sim::Event event;
     event.op = sim::Op::messageBox;
     event.owner = owner;
-    event.text = text;
-    event.caption = texts::errorCaption;
+    event.wideText = text;
+    event.caption = texts_utf16::errorCaption;
     event.value = 0;
     return event.describe();
+}
+
+// The trace without the conversions of our own texts to UTF-16 for the message boxes: what is
+// asked of the system, in its order.
+std::vector<std::string> setUpTrace() {
+    std::vector<std::string> lines;
+    for (const sim::Event& event : sim::trace()) {
+        if (event.op != sim::Op::toUtf16) lines.push_back(event.describe());
+    }
+    return lines;
 }
 
 const std::string exe = "C:\\Zorvel\\Zorvel.exe";
@@ -71,31 +83,37 @@ TEST_F(RunSetup, RefusesWithTheFirstFailingMessageOnly) {
         {"nothing recorded",
          {0, 0, 0, 0},
          [] { sim::addFile(journal, "1\t1\tA\tB\tC"); },
-         {errorBox(texts::stepOneNotDone)}},
-        {"first not recorded", {0, 0, 300, 400}, [] {}, {errorBox(texts::stepOneNotDone)}},
-        {"next not recorded", {100, 200, 0, 0}, [] {}, {errorBox(texts::stepTwoNotDone)}},
-        {"first (0, 7) counts as recorded", {0, 7, 0, 0}, [] {}, {errorBox(texts::stepTwoNotDone)}},
-        {"first (5, 0) counts as recorded", {5, 0, 0, 0}, [] {}, {errorBox(texts::stepTwoNotDone)}},
+         {errorBox(texts_utf16::stepOneNotDone)}},
+        {"first not recorded", {0, 0, 300, 400}, [] {}, {errorBox(texts_utf16::stepOneNotDone)}},
+        {"next not recorded", {100, 200, 0, 0}, [] {}, {errorBox(texts_utf16::stepTwoNotDone)}},
+        {"first (0, 7) counts as recorded",
+         {0, 7, 0, 0},
+         [] {},
+         {errorBox(texts_utf16::stepTwoNotDone)}},
+        {"first (5, 0) counts as recorded",
+         {5, 0, 0, 0},
+         [] {},
+         {errorBox(texts_utf16::stepTwoNotDone)}},
         {"both files missing",
          bothRecorded,
          [] {},
-         {moduleFileName(exe), fileExists(journal, false), errorBox(texts::journalMissing)}},
+         {moduleFileName(exe), fileExists(journal, false), errorBox(texts_utf16::journalMissing)}},
         {"negative positions count as recorded",
          {-1920, -5, 0, -1},
          [] {},
-         {moduleFileName(exe), fileExists(journal, false), errorBox(texts::journalMissing)}},
+         {moduleFileName(exe), fileExists(journal, false), errorBox(texts_utf16::journalMissing)}},
         {"a folder named journal.txt",
          bothRecorded,
          [] {
              sim::addFolder(journal);
              sim::addFile(conf, "type");
          },
-         {moduleFileName(exe), fileExists(journal, false), errorBox(texts::journalMissing)}},
+         {moduleFileName(exe), fileExists(journal, false), errorBox(texts_utf16::journalMissing)}},
         {"settings file missing",
          bothRecorded,
          [] { sim::addFile(journal, ""); },
          {moduleFileName(exe), fileExists(journal, true), moduleFileName(exe),
-          fileExists(conf, false), errorBox(texts::settingsMissing)}},
+          fileExists(conf, false), errorBox(texts_utf16::settingsMissing)}},
         {"settings file of zero bytes",
          bothRecorded,
          [] {
@@ -103,7 +121,7 @@ TEST_F(RunSetup, RefusesWithTheFirstFailingMessageOnly) {
              sim::addFile(conf, "");
          },
          {moduleFileName(exe), fileExists(journal, true), moduleFileName(exe),
-          fileExists(conf, true), readFile(conf), errorBox(texts::settingsInvalid)}},
+          fileExists(conf, true), readFile(conf), errorBox(texts_utf16::settingsInvalid)}},
         {"settings file starting with NUL",
          bothRecorded,
          [] {
@@ -111,17 +129,17 @@ TEST_F(RunSetup, RefusesWithTheFirstFailingMessageOnly) {
              sim::addFile(conf, "\0type\r\n"s);
          },
          {moduleFileName(exe), fileExists(journal, true), moduleFileName(exe),
-          fileExists(conf, true), readFile(conf), errorBox(texts::settingsInvalid)}},
+          fileExists(conf, true), readFile(conf), errorBox(texts_utf16::settingsInvalid)}},
     };
     for (const RefusedCase& c : cases) {
         sim::reset();
         c.prepareFiles();
         EXPECT_FALSE(prepareRun(owner, c.positions).has_value()) << c.name;
-        EXPECT_EQ(sim::describedTrace(), c.trace) << c.name;
+        EXPECT_EQ(setUpTrace(), c.trace) << c.name;
 
         sim::clearTrace();
         runEntry(owner, c.positions);
-        EXPECT_EQ(sim::describedTrace(), c.trace) << c.name << " (whole run)";
+        EXPECT_EQ(setUpTrace(), c.trace) << c.name << " (whole run)";
     }
 }
 
@@ -156,7 +174,7 @@ TEST_F(RunSetup, TakesTheFirstSettingsLineAsItStands) {
 
         const std::optional<PreparedRun> run = prepareRun(owner, bothRecorded);
         ASSERT_TRUE(run.has_value()) << c.name;
-        EXPECT_EQ(run->journalPath, c.journalPath) << c.name;
+        EXPECT_EQ(run->journalPath, sim::utf16(c.journalPath)) << c.name;
         EXPECT_EQ(run->typeText, c.typeText) << c.name;
         const std::vector<std::string> expected = {
             moduleFileName(c.moduleFileName), fileExists(c.journalPath, true),
@@ -184,15 +202,14 @@ TEST_F(RunSetup, FailedModulePathThrowsEOSErrorBeforeAnythingElse) {
         ADD_FAILURE() << "no error";
     } catch (const EOSError& error) {
         EXPECT_EQ(error.ErrorCode(), 122u);
-        EXPECT_EQ(error.Message(), "simulated system error 122");
+        EXPECT_EQ(error.Message(), u"simulated system error 122");
     }
     EXPECT_EQ(sim::describedTrace(), std::vector<std::string>{"moduleFileName -> failed"});
 }
 
 // ファイル %s は開けません with the full path
-std::string cannotOpen(const std::string& path) {
-    return "\x83\x74\x83\x40\x83\x43\x83\x8b " + path +
-           " \x82\xcd\x8a\x4a\x82\xaf\x82\xdc\x82\xb9\x82\xf1";
+std::u16string cannotOpen(const std::string& path) {
+    return expected::message(texts_utf16::cannotOpenFile, sim::utf16(path));
 }
 
 TEST_F(RunSetup, SettingsFileHeldForWritingThrowsWithItsPath) {
@@ -208,7 +225,7 @@ TEST_F(RunSetup, SettingsFileHeldForWritingThrowsWithItsPath) {
     const std::vector<std::string> expected = {moduleFileName(exe), fileExists(journal, true),
                                                moduleFileName(exe), fileExists(conf, true),
                                                readFile(conf, false)};
-    EXPECT_EQ(sim::describedTrace(), expected);
+    EXPECT_EQ(setUpTrace(), expected);
 }
 
 TEST_F(RunSetup, JournalIsLoadedAfterSetUpAndMayBeHeldForWriting) {
@@ -223,7 +240,7 @@ TEST_F(RunSetup, JournalIsLoadedAfterSetUpAndMayBeHeldForWriting) {
     } catch (const EFOpenError& error) {
         EXPECT_EQ(error.Message(), cannotOpen(rootJournal));
     }
-    const std::vector<std::string> trace = sim::describedTrace();
+    const std::vector<std::string> trace = setUpTrace();
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back(), readFile(rootJournal, false));
     for (const sim::Event& event : sim::trace()) {

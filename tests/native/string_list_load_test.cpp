@@ -14,7 +14,7 @@ TEST(StringListLoad, ReadsTheWholeFileIntoLines) {
     sim::addFile("C:\\d\\f.txt", "a\r\nb\n");
     TStringList list;
     list.SetText("old\nlines\nhere");
-    list.LoadFromFile("C:\\d\\f.txt");
+    list.LoadFromFile(u"C:\\d\\f.txt");
     ASSERT_EQ(list.Count(), 2u);
     EXPECT_EQ(list.Strings(0), "a");
     EXPECT_EQ(list.Strings(1), "b");
@@ -28,7 +28,7 @@ TEST(StringListLoad, FileThatCannotBeOpenedThrowsAndKeepsTheList) {
     for (const std::string path : {"C:\\d\\missing.txt", "C:\\d\\folder", "C:\\d\\held.txt"}) {
         TStringList list;
         list.SetText("kept");
-        EXPECT_THROW(list.LoadFromFile(path), EFOpenError) << path;
+        EXPECT_THROW(list.LoadFromFile(sim::utf16(path)), EFOpenError) << path;
         ASSERT_EQ(list.Count(), 1u) << path;
         EXPECT_EQ(list.Strings(0), "kept");
     }

@@ -17,6 +17,7 @@
 #include "run/journal_record.h"
 #include "run/run_setup.h"
 #include "texts_cp932.h"
+#include "texts_utf16.h"
 
 namespace trace_steps {
 
@@ -136,8 +137,8 @@ inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i
 
 // The trace after set-up and the building of the batches, as the steps of the sequence:
 // "wait 500", "click first", "clear", "put A", "paste A" (with what the clipboard holds at
-// that moment), "tab", "down", "completion message", "notice <text>" for another notice. A send
-// not right after a look at Esc shows "(Esc not looked at)"; a look that finds Esc down shows
+// that moment), "tab", "down", "completion message", "notice <text in UTF-8>" for another notice. A
+// send not right after a look at Esc shows "(Esc not looked at)"; a look that finds Esc down shows
 // "Esc seen", and the removal of queued Esc messages "drop queued Esc". A clipboard that had to be
 // retried shows
 // "(after n retries)"; one that stayed held shows "clipboard refused after n tries". A failed
@@ -190,12 +191,12 @@ inline Steps runSteps() {
             break;
         }
         case sim::Op::messageBox:
-            if (event.owner == owner && event.text == texts::completion &&
-                event.caption == texts::noticeCaption && event.value == MB_OK) {
+            if (event.owner == owner && event.wideText == texts_utf16::completion &&
+                event.caption == texts_utf16::noticeCaption && event.value == MB_OK) {
                 steps.push_back("completion message");
-            } else if (event.owner == owner && event.caption == texts::noticeCaption &&
+            } else if (event.owner == owner && event.caption == texts_utf16::noticeCaption &&
                        event.value == MB_OK) {
-                steps.push_back("notice " + event.text);
+                steps.push_back("notice " + sim::utf8(event.wideText));
             } else {
                 steps.push_back("message box " + event.describe());
             }
@@ -246,6 +247,9 @@ inline Steps runSteps() {
             bool failed = false;
             for (; i < trace.size() && trace[i].op != sim::Op::closeClipboard; ++i) {
                 const sim::Event& inside = trace[i];
+                if (inside.op == sim::Op::toUtf16) {
+                    continue;  // the message of a failure, made before the clipboard is closed
+                }
                 if (inside.op == sim::Op::emptyClipboard && inside.succeeded) {
                     clipboard.clear();
                     stored.clear();

@@ -11,6 +11,7 @@
 #include "platform/exception.h"
 #include "platform/simulated_system.h"
 #include "texts_cp932.h"
+#include "texts_utf16.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(UicontrollerTest, PositionsOffTheDesktopAreRefusedWithoutWriting) {
             fresh->addMoveTo(c.x, c.y);
             ADD_FAILURE() << "no error";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), texts::positionOffDesktop);
+            EXPECT_EQ(e.Message(), texts_utf16::positionOffDesktop);
         }
         fresh->send();
         EXPECT_TRUE(sends().at(0).empty());
@@ -259,7 +260,7 @@ TEST_F(UicontrollerTest, SendsRepeatAndLaterAppendsFollow) {
 
 TEST_F(UicontrollerTest, FullBatchSendsAllInOneCallAndRefusesMore) {
     for (int i = 0; i < TUIController::capacity; ++i) batch->addKey(0x41, i % 2);
-    const std::uint64_t operationsWhenFull = sim::operationCount();
+    const std::size_t eventsWhenFull = sim::trace().size();
     for (const auto& append : std::vector<std::function<void()>>{
              [&] { batch->addKey(0x41, 1); },
              [&] { batch->addMoveTo(1, 1); },
@@ -269,11 +270,13 @@ TEST_F(UicontrollerTest, FullBatchSendsAllInOneCallAndRefusesMore) {
             append();
             ADD_FAILURE() << "an append to a full batch did not throw";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), texts::inputBatchFull);
+            EXPECT_EQ(e.Message(), texts_utf16::inputBatchFull);
         }
     }
-    // Refused before asking the system for anything.
-    EXPECT_EQ(sim::operationCount(), operationsWhenFull);
+    // Refused before asking the system for anything but the error's text in UTF-16.
+    for (std::size_t i = eventsWhenFull; i < sim::trace().size(); ++i) {
+        EXPECT_EQ(sim::trace()[i].op, sim::Op::toUtf16) << sim::trace()[i].describe();
+    }
     batch->send();
     const auto sent = sends();
     ASSERT_EQ(sent.size(), 1u);
@@ -318,7 +321,7 @@ TEST_F(UicontrollerTest, ZeroScreenOrDesktopSizeThrowsWithoutWriting) {
             fresh->addMoveTo(c.position.x, c.position.y);
             ADD_FAILURE() << name << " did not throw";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), texts::screenSizeUnknown) << name;
+            EXPECT_EQ(e.Message(), texts_utf16::screenSizeUnknown) << name;
         }
         fresh->send();
         EXPECT_TRUE(sends().at(0).empty()) << name;

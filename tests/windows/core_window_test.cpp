@@ -14,6 +14,7 @@
 #include "shell/core_layout.h"
 #include "tests/windows/message_box_watch.h"
 #include "texts_cp932.h"
+#include "texts_utf16.h"
 
 namespace {
 
@@ -317,8 +318,8 @@ TEST_F(CoreWindow, ExecAtOnceShowsTheStepOneMessageAndTheFocusComesBack) {
     ASSERT_TRUE(pumpUntil([&] { return watch.finished(); }, 15000));
     SeenMessageBox box = watch.result();
     ASSERT_TRUE(box.seen);
-    EXPECT_EQ(box.caption, texts::errorCaption);
-    EXPECT_EQ(box.text, texts::stepOneNotDone);
+    EXPECT_EQ(box.caption, texts_utf16::errorCaption);
+    EXPECT_EQ(box.text, texts_utf16::stepOneNotDone);
     EXPECT_FALSE(box.hasIcon);
     EXPECT_TRUE(pumpUntil([&] { return GetFocus() == core->exec.Handle(); }))
         << "focus on " << className(GetFocus());

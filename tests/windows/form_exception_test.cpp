@@ -12,7 +12,7 @@
 #include "platform/exception.h"
 #include "platform/forms_win32.h"
 #include "tests/windows/message_box_watch.h"
-#include "texts_cp932.h"
+#include "texts_utf16.h"
 
 namespace {
 
@@ -55,18 +55,20 @@ constexpr FormLayout failingForm{
 const FormLayout& formLayout(const TFailingForm&) { return failingForm; }
 
 TEST(FormException, LeavingAHandlerIsShownAtTheDispatchAndTheFormGoesOn) {
-    const std::string japanese(texts::clipboardCannotOpen);
+    // Japanese, and letters outside code page 932: 𠮷 and Hangul.
+    const std::u16string text =
+        std::u16string(texts_utf16::clipboardCannotOpen) + u" \U00020BB7\ud55c";
     struct Case {
         const char* name;
         std::function<void()> raise;
-        std::string text;
+        std::u16string text;
     };
     const Case cases[] = {
-        {"Exception", [&] { throw Exception(japanese); }, japanese},
-        {"EOSError", [] { throw EOSError("Access denied.", 5); }, "Access denied."},
-        {"bad_alloc", [] { throw std::bad_alloc(); }, std::string(texts::outOfMemory)},
-        {"std::exception", [] { throw std::runtime_error("broken"); }, "broken"},
-        {"anything else", [] { throw 42; }, ""},
+        {"Exception", [&] { throw Exception(text); }, text},
+        {"EOSError", [] { throw EOSError(u"Access denied.", 5); }, u"Access denied."},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, std::u16string(texts_utf16::outOfMemory)},
+        {"std::exception", [] { throw std::runtime_error("broken"); }, u"broken"},
+        {"anything else", [] { throw 42; }, u""},
     };
 
     TApplication application;
@@ -88,7 +90,7 @@ TEST(FormException, LeavingAHandlerIsShownAtTheDispatchAndTheFormGoesOn) {
         SeenMessageBox box = watch.result();
         EXPECT_EQ(form->presses, ++presses);
         ASSERT_TRUE(box.seen);
-        EXPECT_EQ(box.caption, "Zorvel");
+        EXPECT_EQ(box.caption, u"Zorvel");
         EXPECT_EQ(box.text, c.text);
         EXPECT_TRUE(box.hasIcon);
         EXPECT_TRUE(IsWindow(form->Handle()));

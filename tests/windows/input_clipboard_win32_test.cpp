@@ -15,6 +15,7 @@
 #include "platform/exception.h"
 #include "run/entry_sequence.h"
 #include "texts_cp932.h"
+#include "texts_utf16.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ TEST(Win32Clipboard, HeldClipboardIsWaitedForBrieflyThenReported) {
             clipboard.SetTextBuf("never stored");
             ADD_FAILURE() << "a held clipboard was opened";
         } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), texts::clipboardCannotOpen);
+            EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotOpen);
         }
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);

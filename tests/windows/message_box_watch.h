@@ -7,13 +7,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
 
+// What the box shows, as UTF-16.
 struct SeenMessageBox {
     bool seen = false;
-    std::string caption;
-    std::string text;
+    std::u16string caption;
+    std::u16string text;
     bool hasIcon = false;
 };
 
@@ -71,10 +73,11 @@ private:
         return TRUE;
     }
 
-    static std::string textOf(HWND window) {
-        char text[1024] = {};
-        int length = GetWindowTextA(window, text, sizeof text);
-        return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+    static std::u16string textOf(HWND window) {
+        wchar_t text[1024] = {};
+        int length = GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+        return std::u16string(reinterpret_cast<const char16_t*>(text),
+                              length > 0 ? static_cast<std::size_t>(length) : 0);
     }
 
     void watch(int timeoutMs) {

@@ -14,7 +14,7 @@
 #include "platform/system.h"
 #include "shell/start_up.h"
 #include "tests/windows/message_box_watch.h"
-#include "texts_cp932.h"
+#include "texts_utf16.h"
 
 namespace {
 
@@ -36,18 +36,18 @@ constexpr FormLayout brokenForm{
 const FormLayout& formLayout(const TBrokenForm&) { return brokenForm; }
 
 TEST(StartUp, AFailureWhileTheWindowIsCreatedIsShownAndTheExitCodeIsZero) {
-    const std::string japanese(texts::clipboardCannotOpen);
+    const std::u16string japanese(texts_utf16::clipboardCannotOpen);
     struct Case {
         const char* name;
         std::function<void()> failure;
-        std::string text;
+        std::u16string text;
     };
     const Case cases[] = {
         {"Exception", [&] { throw Exception(japanese); }, japanese},
-        {"EOSError", [] { throw EOSError("Access denied.", 5); }, "Access denied."},
+        {"EOSError", [] { throw EOSError(u"Access denied.", 5); }, u"Access denied."},
         // Not of the Exception family: an empty box, whatever the exception says of itself.
-        {"std::exception", [] { throw std::runtime_error("broken"); }, ""},
-        {"anything else", [] { throw 42; }, ""},
+        {"std::exception", [] { throw std::runtime_error("broken"); }, u""},
+        {"anything else", [] { throw 42; }, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +62,7 @@ TEST(StartUp, AFailureWhileTheWindowIsCreatedIsShownAndTheExitCodeIsZero) {
         SeenMessageBox box = watch.result();
         EXPECT_EQ(exitCode, 0);
         ASSERT_TRUE(box.seen);
-        EXPECT_EQ(box.caption, "Zorvel");
+        EXPECT_EQ(box.caption, u"Zorvel");
         EXPECT_EQ(box.text, c.text);
         EXPECT_TRUE(box.hasIcon);
         EXPECT_EQ(application.MainFormHandle(), nullptr);

@@ -10,6 +10,8 @@
 #include "platform/file_paths.h"
 #include "platform/string_list.h"
 #include "platform/win_types.h"
+#include "tests/common/expected_text.h"
+#include "tests/windows/wide_path.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ TEST_F(StringListFile, LoadsTheBytesAsTheyStandAndSplitsThem) {
                                    "\xEF\xBB\xBF"
                                    "3\t1\r\n\x8e\x64\x90\xd8\n\r\nlast\0after"s);
     TStringList list;
-    list.LoadFromFile(path);
+    list.LoadFromFile(widePath(path));
     ASSERT_EQ(list.Count(), 4u);
     EXPECT_EQ(list.Strings(0),
               "\xEF\xBB\xBF"
@@ -55,27 +57,56 @@ TEST_F(StringListFile, FileHeldOpenForWritingCannotBeOpened) {
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     TStringList list;
     try {
-        list.LoadFromFile(path);
+        list.LoadFromFile(widePath(path));
         ADD_FAILURE() << "opened while another handle writes";
     } catch (const EFOpenError& error) {
-        // ファイル %s は開けません with the full path
-        EXPECT_EQ(error.Message(), "\x83\x74\x83\x40\x83\x43\x83\x8b " + path +
-                                       " \x82\xcd\x8a\x4a\x82\xaf\x82\xdc\x82\xb9\x82\xf1");
+        EXPECT_EQ(error.Message(), expected::message(texts_utf16::cannotOpenFile, widePath(path)));
     }
     CloseHandle(writer);
-    list.LoadFromFile(path);
+    list.LoadFromFile(widePath(path));
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.Strings(0), "type");
 }
 
 TEST(ExecutableFolder, IsWhereTheRunningExecutableLies) {
-    const std::string executable = ExecutablePath();
-    const std::string folder = ExtractFileDir(executable);
-    ASSERT_FALSE(folder.empty()) << executable;
-    const std::string name = std::filesystem::path(executable).filename().string();
-    EXPECT_EQ(folder + "\\" + name, executable);
-    EXPECT_TRUE(FileExists(folder + "\\" + name));
+    const std::u16string executable = ExecutablePath();
+    const std::u16string folder = ExtractFileDir(executable);
+    ASSERT_FALSE(folder.empty());
+    const std::u16string name = u"zorvel_windows_tests.exe";
+    EXPECT_EQ(folder + u"\\" + name, executable);
+    EXPECT_TRUE(FileExists(folder + u"\\" + name));
     EXPECT_FALSE(FileExists(folder));
+}
+
+// A file in a folder whose name no code page holds (𠮷 is a surrogate pair; Hangul is not in
+// code page 932) is found, read, and named exactly when it cannot be opened.
+TEST_F(StringListFile, FolderOutsideTheCodePageIsReachable) {
+    const std::wstring inner = folder_.wstring() + L"\\\U00020BB7\u7530 \ud55c\uad6d";
+    ASSERT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
+    const std::u16string path = std::u16string(inner.begin(), inner.end()) + u"\\journal.txt";
+    const auto* widePathName = reinterpret_cast<const wchar_t*>(path.c_str());
+    HANDLE file = CreateFileW(widePathName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "3\t1\r\n", 5, &written, nullptr);
+    CloseHandle(file);
+
+    EXPECT_TRUE(FileExists(path));
+    TStringList list;
+    list.LoadFromFile(path);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Strings(0), "3\t1");
+
+    HANDLE writer = CreateFileW(widePathName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    try {
+        list.LoadFromFile(path);
+        ADD_FAILURE() << "opened while another handle writes";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.Message(), expected::message(texts_utf16::cannotOpenFile, path));
+    }
+    CloseHandle(writer);
 }
 
 }  // namespace

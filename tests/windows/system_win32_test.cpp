@@ -8,6 +8,7 @@
 
 #include "platform/system.h"
 #include "run/run_pace.h"
+#include "tests/windows/wide_path.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(Win32Files, FileExistsOnlyForFiles) {
         {temp.folder("journal.txt"), false},
         {temp.missing("absent.txt"), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(sys::fileExists(c.path), c.exists) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(sys::fileExists(widePath(c.path)), c.exists) << c.path;
 }
 
 TEST(Win32Files, ReadsEveryByte) {
@@ -90,7 +91,7 @@ TEST(Win32Files, ReadsEveryByte) {
     for (const std::string& bytes : {awkwardBytes(), std::string(), large}) {
         std::string path = temp.file("journal-" + std::to_string(bytes.size()) + ".txt", bytes);
         std::string content = "stale";
-        ASSERT_TRUE(sys::readFileDenyingWriters(path, content)) << path;
+        ASSERT_TRUE(sys::readFileDenyingWriters(widePath(path), content)) << path;
         EXPECT_EQ(content, bytes) << path;
     }
 }
@@ -103,54 +104,53 @@ TEST(Win32Files, RefusesAFileHeldOpenForWritingUntilReleased) {
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
 
     std::string content = "untouched";
-    EXPECT_FALSE(sys::readFileDenyingWriters(path, content));
+    EXPECT_FALSE(sys::readFileDenyingWriters(widePath(path), content));
     EXPECT_EQ(sys::lastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(content, "untouched");
 
     CloseHandle(writer);
-    ASSERT_TRUE(sys::readFileDenyingWriters(path, content));
+    ASSERT_TRUE(sys::readFileDenyingWriters(widePath(path), content));
     EXPECT_EQ(content, awkwardBytes());
 }
 
 TEST(Win32Files, CannotReadAFolderOrAMissingFile) {
     TempFolder temp;
     std::string content = "untouched";
-    EXPECT_FALSE(sys::readFileDenyingWriters(temp.folder("journal.txt"), content));
-    EXPECT_FALSE(sys::readFileDenyingWriters(temp.missing("conf.txt"), content));
+    EXPECT_FALSE(sys::readFileDenyingWriters(widePath(temp.folder("journal.txt")), content));
+    EXPECT_FALSE(sys::readFileDenyingWriters(widePath(temp.missing("conf.txt")), content));
     EXPECT_EQ(sys::lastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(content, "untouched");
 }
 
 TEST(Win32Process, ModuleFileNameIsThisExecutable) {
-    std::string path = sys::moduleFileName();
-    const std::string name = "\\zorvel_windows_tests.exe";
-    ASSERT_GT(path.size(), name.size()) << path;
-    EXPECT_EQ(path.substr(path.size() - name.size()), name) << path;
-    EXPECT_TRUE(sys::fileExists(path)) << path;
+    const std::u16string path = sys::moduleFileName();
+    const std::u16string name = u"\\zorvel_windows_tests.exe";
+    ASSERT_GT(path.size(), name.size());
+    EXPECT_EQ(path.substr(path.size() - name.size()), name);
+    EXPECT_TRUE(sys::fileExists(path));
 }
 
-// Asked as UTF-16 and converted to code page 932: on a code page 932 system, the very bytes that
-// FormatMessageA gives.
-TEST(Win32Errors, ErrorTextIsWhatTheAnsiCallGivesOnACodePage932System) {
+// The system's own text, as FormatMessageW gives it, without its line break.
+TEST(Win32Errors, ErrorTextIsTheSystemsOwn) {
     for (DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED}) {
-        char* buffer = nullptr;
+        wchar_t* buffer = nullptr;
         const DWORD length =
-            FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
         ASSERT_GT(length, 0u) << code;
-        std::string ansi(buffer, length);
+        std::u16string text(reinterpret_cast<const char16_t*>(buffer), length);
         LocalFree(buffer);
-        while (!ansi.empty() && (ansi.back() == '\r' || ansi.back() == '\n')) ansi.pop_back();
-        EXPECT_EQ(sys::errorText(code), ansi) << code;
+        while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+        EXPECT_EQ(sys::errorText(code), text) << code;
     }
 }
 
 TEST(Win32Errors, ErrorTextHasNoTrailingLineBreak) {
-    std::string text = sys::errorText(ERROR_FILE_NOT_FOUND);
+    const std::u16string text = sys::errorText(ERROR_FILE_NOT_FOUND);
     ASSERT_FALSE(text.empty());
-    EXPECT_NE(text.back(), '\n');
-    EXPECT_NE(text.back(), '\r');
+    EXPECT_NE(text.back(), u'\n');
+    EXPECT_NE(text.back(), u'\r');
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "platform/message_text.h"
+
+#include <algorithm>
+
+#include "platform/system.h"
+
+namespace {
+
+constexpr UINT shiftJis = 932;
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Every code page a Windows system uses reads ASCII as ASCII (code page 932's 0x5C is the
+// backslash): such a text needs no question to the system.
+std::u16string widened(std::string_view text) {
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        wide.push_back(byte < 0x80 ? static_cast<char16_t>(byte) : u'\uFFFD');
+    }
+    return wide;
+}
+
+std::u16string converted(UINT codePage, std::string_view text) {
+    if (isAscii(text)) return widened(text);
+    std::u16string wide = sys::toUtf16(codePage, text);
+    return wide.empty() ? widened(text) : wide;
+}
+
+}  // namespace
+
+std::u16string fromCp932(std::string_view text) { return converted(shiftJis, text); }
+
+std::u16string fromAnsi(std::string_view text) {
+    if (isAscii(text)) return widened(text);
+    return converted(sys::ansiCodePage(), text);
+}
+
+std::u16string formatMessage(std::string_view pattern, std::u16string_view insert) {
+    std::u16string message = fromCp932(pattern);
+    if (std::size_t at = message.find(u"%s"); at != std::u16string::npos) {
+        message.replace(at, 2, insert);
+    }
+    return message;
+}

@@ -1,0 +1,20 @@
+// The texts the tool shows (message boxes, the window's captions) as the system takes them, in
+// UTF-16. Our own words are code page 932 bytes whatever the system's code page is; what a message
+// embeds (a journal field, a path, the system's error text) goes in as it came, never squeezed
+// through code page 932.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Our own text, code page 932 bytes, as UTF-16. The one conversion of such a text: bytes that code
+// page 932 does not define become the system's replacement character, never an error.
+std::u16string fromCp932(std::string_view text);
+
+// Text of the system's ANSI code page (a journal field) as UTF-16. Where the system cannot
+// convert it, every byte outside ASCII becomes U+FFFD rather than vanishing.
+std::u16string fromAnsi(std::string_view text);
+
+// `pattern`, one of our texts with one "%s", as UTF-16 with `insert` in place of the "%s" (the
+// texts keep their placeholders so that they read as the messages they are).
+std::u16string formatMessage(std::string_view pattern, std::u16string_view insert);
