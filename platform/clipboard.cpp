@@ -73,10 +73,18 @@ void TClipboard::open() {
     throw Exception(fromCp932(texts::clipboardCannotOpen));
 }
 
+// The emptied clipboard is a change that listeners hear of like any other: it carries the marks
+// too, or a listener deciding on it would take the clipboard just as the text of the paste that
+// follows lands there.
 void TClipboard::Clear() {
     open();
     ClipboardClose close;
     emptyOpenClipboard();
+    storeMarks();
+}
+
+void TClipboard::storeMarks() {
+    for (UINT mark : marks_) setOpenClipboard(mark, dwordZero);
 }
 
 void TClipboard::SetTextBuf(std::string_view text) { SetTextBuf(text, ansiCodePage_); }
@@ -101,7 +109,7 @@ void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
     ClipboardClose close;
     emptyOpenClipboard();
     // The marks go first: should a later store fail, no text is left on the clipboard unmarked.
-    for (UINT mark : marks_) setOpenClipboard(mark, dwordZero);
+    storeMarks();
     setOpenClipboard(CF_TEXT, bytes);
     if (hasUnicode) setOpenClipboard(CF_UNICODETEXT, unicodeBytes);
     setOpenClipboard(CF_LOCALE, locale);

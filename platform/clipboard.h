@@ -12,7 +12,7 @@ public:
     // the object's life. Throws EOSError when the system refuses a registration.
     explicit TClipboard(HWND owner = nullptr);
 
-    // Opens, empties and closes the clipboard.
+    // Opens and empties the clipboard; stores the three marks; closes it.
     void Clear();
     // Opens and empties the clipboard; stores, all while it is open: the three marks, the text's
     // bytes and one NUL in CF_TEXT, the same text as Unicode in CF_UNICODETEXT and the system's
@@ -29,6 +29,8 @@ public:
 private:
     // Throws Exception "クリップボードを開くことができません" when every try fails.
     void open();
+    // Stores the three marks in the open clipboard.
+    void storeMarks();
 
     HWND owner_;
     UINT ansiCodePage_;

@@ -109,9 +109,16 @@ TEST(ClipboardStore, StoresMarksTextUnicodeAndLocale) {
     }
 }
 
-TEST_F(ClipboardTest, ClearLeavesNoText) {
+// The emptied clipboard is marked too: a listener that decides on this change must skip it.
+TEST_F(ClipboardTest, ClearLeavesNoTextButTheMarks) {
     clipboard.Clear();
-    EXPECT_EQ(sim::describedTrace(), (Lines{"openClipboard", "emptyClipboard", "closeClipboard"}));
+    EXPECT_EQ(sim::describedTrace(),
+              (Lines{"openClipboard", "emptyClipboard",
+                     "setClipboardData ExcludeClipboardContentFromMonitorProcessing "
+                     "\\x00\\x00\\x00\\x00",
+                     "setClipboardData CanIncludeInClipboardHistory \\x00\\x00\\x00\\x00",
+                     "setClipboardData CanUploadToCloudClipboard \\x00\\x00\\x00\\x00",
+                     "closeClipboard"}));
     bool hasText = true;
     sim::clipboardText(&hasText);
     EXPECT_FALSE(hasText);

@@ -146,10 +146,12 @@ inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i
 // and a clipboard that was opened and never closed shows "(left open)". Every open must name
 // the main window as the clipboard's owner, or its step says "(not owned by the main window)".
 //
-// "put A" stands for the whole of what a paste stores, in one open after its empty (see
-// storedWith), with A converted from the system's ANSI code page; "put A (cp 932)" when it was
-// converted from another one, "(not converted)" when the text went unconverted. Anything else
-// stored is added to the step, and whatever is missing is named ("+ missing CF_LOCALE").
+// "clear" is an empty with the three marks stored after it (a clear without them shows
+// "+ missing" and their names). "put A" stands for the whole of what a paste stores, in one open
+// after its empty (see storedWith), with A converted from the system's ANSI code page; "put A (cp
+// 932)" when it was converted from another one, "(not converted)" when the text went unconverted.
+// Anything else stored is added to the step, and whatever is missing is named ("+ missing
+// CF_LOCALE").
 inline Steps runSteps() {
     Steps steps;
     const std::vector<sim::Event>& trace = sim::trace();
@@ -265,7 +267,7 @@ inline Steps runSteps() {
                     extra += " + " + inside.describe();
                 }
             }
-            if (!stored.empty()) {
+            {
                 const bool put = step != "clear";
                 const bool converted =
                     put && conversion != nullptr && conversion->text == clipboard;
@@ -285,7 +287,7 @@ inline Steps runSteps() {
                         step += " + " + data->describe();
                     }
                 }
-                if (put && !failed && matched < expected.size()) {
+                if (!failed && matched < expected.size()) {
                     step += " + missing";
                     for (; matched < expected.size(); ++matched) {
                         step += " " + expected[matched].name;

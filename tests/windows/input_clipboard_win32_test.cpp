@@ -248,7 +248,8 @@ TEST(Win32Clipboard, PasteStoresTextUnicodeLocaleAndMarks) {
     }
 }
 
-TEST(Win32Clipboard, ClearLeavesNoText) {
+// The emptied clipboard carries the marks, so that a listener deciding on that change skips it.
+TEST(Win32Clipboard, ClearLeavesNoTextButTheMarks) {
     TClipboard clipboard;
     clipboard.SetTextBuf("something");
     clipboard.Clear();
@@ -256,6 +257,10 @@ TEST(Win32Clipboard, ClearLeavesNoText) {
     clipboardBlock(&present);
     EXPECT_FALSE(present);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    for (const wchar_t* mark : {L"ExcludeClipboardContentFromMonitorProcessing",
+                                L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"}) {
+        EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatW(mark)));
+    }
 }
 
 // Another thread of this process stands in for a program that holds the clipboard open.
