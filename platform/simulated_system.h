@@ -135,6 +135,10 @@ int timerPeriodsHeld();
 // GetModuleFileNameW fails with this error code until setModuleFileName is called again.
 void failModuleFileName(DWORD errorCode);
 
+// Every pause of the run (sleep) takes this much longer than asked, as on a busy machine; 0 after
+// reset().
+void setPauseOvershoot(std::uint64_t ms);
+
 // UTF-16 as UTF-8 and back, for the tests' own texts (not traced).
 std::string utf8(std::u16string_view text);
 std::u16string utf16(std::string_view utf8Text);

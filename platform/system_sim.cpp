@@ -64,6 +64,7 @@ struct SimulatedSystem {
     bool timerPeriodRefused = false;
     int timerPeriodsHeld = 0;
     std::optional<DWORD> moduleFileNameError;
+    std::uint64_t pauseOvershoot = 0;
 };
 
 SimulatedSystem freshSystem() {
@@ -426,6 +427,7 @@ UINT registeredFormat(std::u16string_view name) {
 }
 void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError = errorCode; }
 void failModuleFileName(DWORD errorCode) { state().moduleFileNameError = errorCode; }
+void setPauseOvershoot(std::uint64_t ms) { state().pauseOvershoot = ms; }
 std::string utf8(std::u16string_view text) { return convertFromUtf16("UTF-8", text); }
 std::u16string utf16(std::string_view utf8Text) { return convertToUtf16("UTF-8", utf8Text); }
 
@@ -607,7 +609,7 @@ bool closeClipboard() {
 
 void sleep(DWORD milliseconds) {
     record(sim::Op::sleep).value = milliseconds;
-    state().clock += milliseconds;
+    state().clock += milliseconds + state().pauseOvershoot;
 }
 
 void retryPause(DWORD milliseconds) {

@@ -16,7 +16,6 @@
 #include <windows.h>
 #else
 
-using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
@@ -66,10 +65,7 @@ struct INPUT {
 
 inline constexpr DWORD INPUT_MOUSE = 0;
 inline constexpr DWORD INPUT_KEYBOARD = 1;
-inline constexpr DWORD KEYEVENTF_EXTENDEDKEY = 0x0001;
 inline constexpr DWORD KEYEVENTF_KEYUP = 0x0002;
-inline constexpr DWORD KEYEVENTF_UNICODE = 0x0004;
-inline constexpr DWORD KEYEVENTF_SCANCODE = 0x0008;
 inline constexpr DWORD MOUSEEVENTF_MOVE = 0x0001;
 inline constexpr DWORD MOUSEEVENTF_LEFTDOWN = 0x0002;
 inline constexpr DWORD MOUSEEVENTF_LEFTUP = 0x0004;
@@ -79,14 +75,11 @@ inline constexpr UINT MAPVK_VK_TO_VSC = 0;
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
 inline constexpr UINT MB_OK = 0x00000000;
-inline constexpr UINT MB_ICONERROR = 0x00000010;
 inline constexpr int IDOK = 1;
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_UNICODETEXT = 13;
 inline constexpr UINT CF_LOCALE = 16;
 inline constexpr int VK_ESCAPE = 0x1b;
-inline constexpr UINT CP_ACP = 0;
-inline constexpr UINT CP_UTF8 = 65001;
 
 // The virtual desktop: the rectangle around every monitor.
 inline constexpr int SM_XVIRTUALSCREEN = 76;
