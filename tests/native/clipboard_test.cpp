@@ -112,13 +112,12 @@ TEST(ClipboardStore, StoresMarksTextUnicodeAndLocale) {
 // The emptied clipboard is marked too: a listener that decides on this change must skip it.
 TEST_F(ClipboardTest, ClearLeavesNoTextButTheMarks) {
     clipboard.Clear();
+    const std::string dwordZero = " \\x00\\x00\\x00\\x00";
     EXPECT_EQ(sim::describedTrace(),
               (Lines{"openClipboard", "emptyClipboard",
-                     "setClipboardData ExcludeClipboardContentFromMonitorProcessing "
-                     "\\x00\\x00\\x00\\x00",
-                     "setClipboardData CanIncludeInClipboardHistory \\x00\\x00\\x00\\x00",
-                     "setClipboardData CanUploadToCloudClipboard \\x00\\x00\\x00\\x00",
-                     "closeClipboard"}));
+                     "setClipboardData ExcludeClipboardContentFromMonitorProcessing" + dwordZero,
+                     "setClipboardData CanIncludeInClipboardHistory" + dwordZero,
+                     "setClipboardData CanUploadToCloudClipboard" + dwordZero, "closeClipboard"}));
     bool hasText = true;
     sim::clipboardText(&hasText);
     EXPECT_FALSE(hasText);
