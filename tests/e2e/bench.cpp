@@ -1,5 +1,6 @@
 #include "bench.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -25,23 +26,29 @@ void endProcess(PROCESS_INFORMATION& process, HWND window) {
     closeHandles(process);
 }
 
-void removeFolder(const std::string& folder) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+void removeFolder(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 removeFolder(path);
             } else {
-                DeleteFileA(path.c_str());
+                DeleteFileW(path.c_str());
             }
-        } while (FindNextFileA(search, &entry));
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+std::wstring tempFolder() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    return temp;
 }
 
 std::string numberText(LONG value) { return std::to_string(value); }
@@ -56,9 +63,9 @@ std::string keyboardTarget() {
 }
 
 // The lines of a record file, without their CR LF.
-std::vector<std::string> readLines(const std::string& path) {
+std::vector<std::string> readLines(const std::wstring& path) {
     std::vector<std::string> lines;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lines;
     std::string content;
@@ -104,7 +111,11 @@ bool Checks::expectBytes(std::string_view actual, std::string_view expected,
 
 bool Checks::expectText(std::wstring_view actual, std::string_view expectedCp932,
                         std::string_view what) {
-    const std::wstring expected = fromCodePage(expectedCp932, 932);
+    return expectText(actual, fromCodePage(expectedCp932, 932), what);
+}
+
+bool Checks::expectText(std::wstring_view actual, std::wstring_view expected,
+                        std::string_view what) {
     if (actual == expected) return expect(true, what);
     const std::string detail = "got \"" + toCodePage(actual, CP_UTF8) + "\" [" +
                                hexOf(toCodePage(actual, CP_UTF8)) + "], expected \"" +
@@ -114,18 +125,33 @@ bool Checks::expectText(std::wstring_view actual, std::string_view expectedCp932
 }
 
 Bench::Bench(const Programs& programs, std::string_view name, Checks& checks,
-             std::string_view folderSuffix)
+             const BenchFolder& where)
     : checks_(checks), zorvelSource_(programs.zorvelExe), targetExe_(programs.targetExe) {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::string(temp) + "zorvel-e2e-" + std::string(name) + "-" +
-              std::to_string(GetCurrentProcessId()) + std::string(folderSuffix);
-    removeFolder(folder_);
-    checks_.ensure(CreateDirectoryA(folder_.c_str(), nullptr) != 0, "make the test folder",
-                   folder_);
-    recordFile_ = folder_ + "\\" + kRecordFileName;
-    checks_.ensure(CopyFileA(zorvelSource_.c_str(), (folder_ + "\\Zorvel.exe").c_str(), FALSE) != 0,
-                   "copy Zorvel.exe into the test folder", zorvelSource_);
+    if (where.existing.empty()) {
+        testFolder_ = tempFolder() + L"zorvel-e2e-" + fromCodePage(name, CP_UTF8) + L"-" +
+                      std::to_wstring(GetCurrentProcessId()) + where.suffix;
+        removeFolder(testFolder_);
+        folder_ = testFolder_;
+        checks_.ensure(CreateDirectoryW(folder_.c_str(), nullptr) != 0, "make the test folder",
+                       toCodePage(folder_, CP_UTF8));
+        if (!where.subfolder.empty()) {
+            folder_ += L"\\" + where.subfolder;
+            checks_.ensure(CreateDirectoryW(folder_.c_str(), nullptr) != 0,
+                           "make Zorvel's folder in the test folder", toCodePage(folder_, CP_UTF8));
+        }
+    } else {
+        folder_ = where.existing;
+        const DWORD attributes = GetFileAttributesW(folder_.c_str());
+        checks_.ensure(
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+            "the folder for Zorvel exists", toCodePage(folder_, CP_UTF8));
+    }
+    recordFile_ = madeFilePath(kRecordFileName);
+    madeFilePath(std::string(kRecordFileName) + ".utf8");
+    // Records left by an earlier run that ended early would count as this run's.
+    for (const std::wstring& made : madeFiles_) DeleteFileW(made.c_str());
+    checks_.ensure(CopyFileW(zorvelSource_.c_str(), madeFilePath("Zorvel.exe").c_str(), FALSE) != 0,
+                   "copy Zorvel.exe into the test folder", toCodePage(zorvelSource_, CP_UTF8));
 
     // Whatever happens to the driver, closing the job ends the programs it started.
     job_ = CreateJobObjectA(nullptr, nullptr);
@@ -147,47 +173,61 @@ Bench::~Bench() {
     endProcess(zorvelProcess_, zorvel_);
     endProcess(targetProcess_, target_);
     if (job_) CloseHandle(job_);
-    removeFolder(folder_);
+    if (!testFolder_.empty()) {
+        removeFolder(testFolder_);
+    } else {
+        for (const std::wstring& made : madeFiles_) DeleteFileW(made.c_str());
+    }
+}
+
+std::wstring Bench::pathOf(std::string_view name) const {
+    const bool rooted = !folder_.empty() && folder_.back() == L'\\';
+    return folder_ + (rooted ? L"" : L"\\") + fromCodePage(name, CP_UTF8);
+}
+
+std::wstring Bench::madeFilePath(std::string_view name) {
+    std::wstring path = pathOf(name);
+    if (std::find(madeFiles_.begin(), madeFiles_.end(), path) == madeFiles_.end())
+        madeFiles_.push_back(path);
+    return path;
 }
 
 void Bench::writeFile(std::string_view name, std::string_view bytes) {
-    const std::string path = folder_ + "\\" + std::string(name);
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring path = madeFilePath(name);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    checks_.ensure(file != INVALID_HANDLE_VALUE, "write a test file", path);
+    checks_.ensure(file != INVALID_HANDLE_VALUE, "write a test file", toCodePage(path, CP_UTF8));
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
-    checks_.ensure(written == bytes.size(), "write a test file in full", path);
+    checks_.ensure(written == bytes.size(), "write a test file in full", toCodePage(path, CP_UTF8));
 }
 
-void Bench::removeFile(std::string_view name) {
-    DeleteFileA((folder_ + "\\" + std::string(name)).c_str());
-}
+void Bench::removeFile(std::string_view name) { DeleteFileW(pathOf(name).c_str()); }
 
-PROCESS_INFORMATION Bench::start(const std::string& commandLine) {
-    STARTUPINFOA startup{};
+PROCESS_INFORMATION Bench::start(const std::wstring& commandLine) {
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::string line = commandLine;
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);  // not the test folder: Zorvel must find its files beside itself
-    checks_.ensure(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                                  nullptr, temp, &startup, &process) != 0,
-                   "start " + commandLine);
+    std::wstring line = commandLine;
+    // Not the test folder: Zorvel must find its files beside itself.
+    const std::wstring workingFolder = tempFolder();
+    checks_.ensure(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                  nullptr, workingFolder.c_str(), &startup, &process) != 0,
+                   "start " + toCodePage(commandLine, CP_UTF8));
     if (job_) AssignProcessToJobObject(job_, process.hProcess);
     ResumeThread(process.hThread);
     return process;
 }
 
 void Bench::startTarget() {
-    targetProcess_ = start("\"" + targetExe_ + "\" \"" + recordFile_ + "\"");
+    targetProcess_ = start(L"\"" + targetExe_ + L"\" \"" + recordFile_ + L"\"");
     target_ = waitForTopWindow(targetProcess_.dwProcessId, "ZorvelTargetForm", kStartTimeoutMs);
     checks_.require(target_ != nullptr, "the target form's window appears");
 }
 
 void Bench::startZorvel() {
-    zorvelProcess_ = start("\"" + folder_ + "\\Zorvel.exe\"");
+    zorvelProcess_ = start(L"\"" + pathOf("Zorvel.exe") + L"\"");
     zorvel_ = waitForTopWindow(zorvelProcess_.dwProcessId, "TCore", kStartTimeoutMs);
     checks_.require(zorvel_ != nullptr, "Zorvel's window (class TCore) appears");
     // The window shows before it gives a button the focus; a Tab pressed in between would be
@@ -254,7 +294,7 @@ void Bench::pressExec() {
 
 std::vector<std::string> Bench::records() const { return readLines(recordFile_); }
 
-std::vector<std::string> Bench::recordsUtf8() const { return readLines(recordFile_ + ".utf8"); }
+std::vector<std::string> Bench::recordsUtf8() const { return readLines(recordFile_ + L".utf8"); }
 
 bool Bench::waitForRecords(size_t count, DWORD timeoutMs, DWORD pollMs) const {
     return waitFor([&] { return records().size() >= count; }, timeoutMs, pollMs);

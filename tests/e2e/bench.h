@@ -1,6 +1,8 @@
-// The test bench of one end-to-end scenario: a fresh folder holding a copy of Zorvel.exe (and the
+// The test bench of one end-to-end scenario: a folder holding a copy of Zorvel.exe (and the
 // conf.txt and journal.txt the scenario writes beside it), the target form and Zorvel started
 // from it, and the user's actions on them: recording a position, pressing the start button.
+// Paths are UTF-16 throughout, so that a folder may be named in characters that no ANSI code page
+// of the system holds.
 #pragma once
 
 #include <windows.h>
@@ -41,6 +43,8 @@ public:
     // A window's UTF-16 text against one of our code page 932 texts, character for character.
     bool expectText(std::wstring_view actual, std::string_view expectedCp932,
                     std::string_view what);
+    // The same against a UTF-16 text (one of ours with a path or a field put into it).
+    bool expectText(std::wstring_view actual, std::wstring_view expected, std::string_view what);
     int failures() const { return failures_; }
     int count() const { return count_; }
 
@@ -50,21 +54,36 @@ private:
 };
 
 struct Programs {
-    std::string zorvelExe;  // DOS paths, as Wine's processes see them
-    std::string targetExe;
-    std::string holderExe;  // zorvel_e2e_holder.exe, for the scenarios of other programs' holds
+    std::wstring zorvelExe;  // DOS paths, as Wine's processes see them
+    std::wstring targetExe;
+    std::wstring holderExe;  // zorvel_e2e_holder.exe, for the scenarios of other programs' holds
+};
+
+// Where a bench puts Zorvel.exe. By default a fresh test folder in the temp folder,
+// "zorvel-e2e-<scenario>-<process id>", removed with the bench.
+struct BenchFolder {
+    std::wstring suffix{};     // ends the test folder's name
+    std::wstring subfolder{};  // Zorvel's folder inside the test folder, when not the test folder
+    // A folder that exists already (the root of a drive, say), used instead of a test folder:
+    // the bench removes only the files it made there, never the folder.
+    std::wstring existing{};
 };
 
 class Bench {
 public:
-    // The test folder's name ends in `folderSuffix`.
     Bench(const Programs& programs, std::string_view name, Checks& checks,
-          std::string_view folderSuffix = {});
+          const BenchFolder& where = {});
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
 
-    const std::string& folder() const { return folder_; }
+    // Zorvel's folder; at the root of a drive it ends in its backslash (Y:\).
+    const std::wstring& folderWide() const { return folder_; }
+    // A file in Zorvel's folder (names are ASCII).
+    std::wstring pathOf(std::string_view name) const;
+    // The path of a file that the scenario, or a program it starts, makes in Zorvel's folder: the
+    // bench removes it at the end, also from a folder it did not make.
+    std::wstring madeFilePath(std::string_view name);
     void writeFile(std::string_view name, std::string_view bytes);
     void removeFile(std::string_view name);
 
@@ -103,14 +122,16 @@ public:
 
     // Starts a program of the scenario (ended with the bench at the latest); the caller closes
     // the handles.
-    PROCESS_INFORMATION start(const std::string& commandLine);
+    PROCESS_INFORMATION start(const std::wstring& commandLine);
 
 private:
     Checks& checks_;
-    std::string zorvelSource_;
-    std::string targetExe_;
-    std::string folder_;
-    std::string recordFile_;
+    std::wstring zorvelSource_;
+    std::wstring targetExe_;
+    std::wstring testFolder_;  // removed as a whole at the end; empty in an existing folder
+    std::wstring folder_;
+    std::vector<std::wstring> madeFiles_;
+    std::wstring recordFile_;
     HANDLE job_ = nullptr;
     PROCESS_INFORMATION targetProcess_{};
     PROCESS_INFORMATION zorvelProcess_{};

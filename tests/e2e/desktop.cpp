@@ -239,12 +239,12 @@ std::string hexOf(std::string_view bytes) {
     return hex;
 }
 
-std::string dosPath(std::string path) {
-    if (path.empty() || path.front() != '/') return path;
-    for (char& c : path) {
-        if (c == '/') c = '\\';
+std::wstring dosPath(std::wstring path) {
+    if (path.empty() || path.front() != L'/') return path;
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
     }
-    return "Z:" + path;
+    return L"Z:" + path;
 }
 
 }  // namespace e2e

@@ -67,6 +67,6 @@ std::string toUtf8(std::string_view cp932);
 std::string hexOf(std::string_view bytes);
 
 // A Unix path ("/tmp/x") as Wine's DOS form ("Z:\tmp\x"); other paths unchanged.
-std::string dosPath(std::string path);
+std::wstring dosPath(std::wstring path);
 
 }  // namespace e2e

@@ -28,6 +28,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench.h"
 #include "desktop.h"
@@ -68,7 +71,7 @@ enum class Box {
 
 // The next message box of Zorvel: its caption, text, owner and icon; then closes it with OK.
 void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
-               std::string_view caption, std::string_view text, DWORD timeoutMs = kBoxTimeoutMs) {
+               std::string_view caption, std::wstring_view text, DWORD timeoutMs = kBoxTimeoutMs) {
     const std::string name(what);
     auto box = waitForMessageBox(bench.zorvelProcessId(), timeoutMs);
     checks.require(box.has_value(), name + ": a message box appears");
@@ -79,6 +82,12 @@ void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
     const bool icon = kind == Box::exceptionDisplay;
     checks.expect(box->hasIcon == icon, name + (icon ? ": has an icon" : ": has no icon"));
     checks.require(closeMessageBox(box->window), name + ": the box closes with its OK button");
+}
+
+// The same with one of our code page 932 texts.
+void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
+               std::string_view caption, std::string_view text, DWORD timeoutMs = kBoxTimeoutMs) {
+    expectBox(checks, bench, kind, what, caption, fromCodePage(text, 932), timeoutMs);
 }
 
 // A failure is never followed by the completion message.
@@ -215,12 +224,12 @@ void checkWindowAndMessages(Checks& checks, Bench& bench) {
     bench.pressExec();
     expectBox(checks, bench, Box::message, "no files", texts::errorCaption, texts::journalMissing);
 
-    const std::string folderAsJournal = bench.folder() + "\\journal.txt";
-    CreateDirectoryA(folderAsJournal.c_str(), nullptr);
+    const std::wstring folderAsJournal = bench.pathOf("journal.txt");
+    CreateDirectoryW(folderAsJournal.c_str(), nullptr);
     bench.pressExec();
     expectBox(checks, bench, Box::message, "a folder named journal.txt", texts::errorCaption,
               texts::journalMissing);
-    RemoveDirectoryA(folderAsJournal.c_str());
+    RemoveDirectoryW(folderAsJournal.c_str());
 
     bench.writeFile("journal.txt", journal());
     bench.pressExec();
@@ -321,7 +330,7 @@ int runBadLine(Checks& checks, const Programs& programs) {
     checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs),
                    "two records arrive");
     expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
-              notAnInteger(e2e::badCount));
+              notAnInteger(fromCodePage(e2e::badCount, 932)));
     std::printf("  wall time of the run (2 records, then the error): %.1f s\n",
                 secondsSince(start));
     expectNoFurtherBox(checks, bench, "the error");
@@ -350,7 +359,7 @@ int runFileHeld(Checks& checks, const Programs& programs) {
 
     const std::string entered = journalRecords()[0];
     for (const std::string name : {"journal.txt", "conf.txt"}) {
-        const std::string path = bench.folder() + "\\" + name;
+        const std::wstring path = bench.pathOf(name);
         const std::string what = name + " held open";
         const size_t before = bench.records().size();
         {
@@ -707,8 +716,8 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
                        "; is the prefix made with the locale of that code page?");
     // Under UTF-8 the folder's name ends in a character whose last byte, read as code page 932,
     // would start a double-byte character and swallow the backslash after it.
-    const std::string_view suffix = codePage == CP_UTF8 ? "-\xe3\x83\x84" : "";  // ツ
-    Bench bench(programs, "code-page-" + number, checks, suffix);
+    Bench bench(programs, "code-page-" + number, checks,
+                {.suffix = codePage == CP_UTF8 ? L"-ツ" : L""});
     bench.startTarget();
     bench.startZorvel();
     checkWindowAndMessages(checks, bench);
@@ -754,7 +763,8 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs),
                    "two records arrive");
     // "é" is no character of code page 932: the message shows "?" in its place.
-    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel", notAnInteger("9?"));
+    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
+              notAnInteger(L"9?"));
     expectNoFurtherBox(checks, bench, "the error");
     const std::vector<std::string> received = bench.recordsUtf8();
     checks.expect(received.size() == expected.size(), "the target holds two records",
@@ -773,9 +783,9 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     return checks.failures();
 }
 
-std::string readWholeFile(const std::string& path) {
+std::string readWholeFile(const std::wstring& path) {
     std::string content;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return content;
     char buffer[4096];
@@ -795,12 +805,12 @@ size_t lineCount(const std::string& text) {
     return lines + (!text.empty() && text.back() != '\n' && text.back() != '\r' ? 1 : 0);
 }
 
-int runDemo(Checks& checks, const Programs& programs, const std::string& examples) {
+int runDemo(Checks& checks, const Programs& programs, const std::wstring& examples) {
     Bench bench(programs, "demo", checks);
-    const std::string journalBytes = readWholeFile(examples + "\\journal.txt");
-    const std::string settingsBytes = readWholeFile(examples + "\\conf.txt");
+    const std::string journalBytes = readWholeFile(examples + L"\\journal.txt");
+    const std::string settingsBytes = readWholeFile(examples + L"\\conf.txt");
     checks.ensure(!journalBytes.empty() && !settingsBytes.empty(),
-                  "read the sample conf.txt and journal.txt", examples);
+                  "read the sample conf.txt and journal.txt", toCodePage(examples, CP_UTF8));
     bench.writeFile("journal.txt", journalBytes);
     bench.writeFile("conf.txt", settingsBytes);
     bench.startTarget();
@@ -823,18 +833,18 @@ int runDemo(Checks& checks, const Programs& programs, const std::string& example
 
 // The screenshots are taken from outside while the driver waits: it writes FOLDER\<scene>.txt
 // with the rectangles to capture and goes on when FOLDER\<scene>.done exists.
-void pose(Checks& checks, const std::string& folder, std::string_view scene,
+void pose(Checks& checks, const std::wstring& folder, std::string_view scene,
           const std::string& rectangles) {
-    const std::string base = folder + "\\" + std::string(scene);
+    const std::wstring base = folder + L"\\" + fromCodePage(scene, CP_UTF8);
     HANDLE file =
-        CreateFileA((base + ".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        CreateFileW((base + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, rectangles.data(), static_cast<DWORD>(rectangles.size()), &written, nullptr);
     CloseHandle(file);
-    MoveFileExA((base + ".tmp").c_str(), (base + ".txt").c_str(), MOVEFILE_REPLACE_EXISTING);
-    const std::string done = base + ".done";
+    MoveFileExW((base + L".tmp").c_str(), (base + L".txt").c_str(), MOVEFILE_REPLACE_EXISTING);
+    const std::wstring done = base + L".done";
     checks.expect(
-        waitFor([&] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000,
+        waitFor([&] { return GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000,
                 100),
         std::string("the screenshot of ") + std::string(scene) + " is taken");
 }
@@ -846,7 +856,7 @@ std::string screenRect(std::string_view name, HWND window) {
            std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + "\n";
 }
 
-int runPose(Checks& checks, const Programs& programs, const std::string& folder) {
+int runPose(Checks& checks, const Programs& programs, const std::wstring& folder) {
     Bench bench(programs, "pose", checks);
     // With the X11 driver the pointer position is shared through the X server and each
     // program's own X events: just after a warp from this process, Zorvel may still read the
@@ -893,23 +903,27 @@ int runPose(Checks& checks, const Programs& programs, const std::string& folder)
 }  // namespace
 }  // namespace e2e
 
-int main(int argc, char** argv) {
+int main() {
     _setmode(_fileno(stdout), _O_BINARY);  // UTF-8 bytes and LF line ends, unchanged
-    if (argc < 4) {
-        std::fprintf(
-            stderr,
-            "usage: %s window|entry|bad-line|file-held|clipboard-held-briefly|clipboard-held|"
-            "clipboard-listener|frame|high-dpi|esc-stop|code-page-1252|code-page-65001|demo|pose "
-            "ZORVEL-EXE TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n",
-            argv[0]);
+    // The paths as UTF-16: a folder may be named in characters that the ANSI code page lacks.
+    int argc = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const std::vector<std::wstring> argv(arguments, arguments + (arguments ? argc : 0));
+    LocalFree(arguments);
+    if (argv.size() < 4) {
+        std::fprintf(stderr,
+                     "usage: zorvel_e2e_driver window|entry|bad-line|file-held|"
+                     "clipboard-held-briefly|clipboard-held|clipboard-listener|frame|high-dpi|"
+                     "esc-stop|code-page-1252|code-page-65001|demo|pose ZORVEL-EXE "
+                     "TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n");
         return 2;
     }
-    const std::string scenario = argv[1];
-    const std::string folder = argc > 4 ? e2e::dosPath(argv[4]) : std::string();
+    const std::string scenario = e2e::toCodePage(argv[1], CP_UTF8);
+    const std::wstring folder = argv.size() > 4 ? e2e::dosPath(argv[4]) : std::wstring();
     const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-held") ||
                              scenario == "clipboard-listener" || scenario == "esc-stop";
     const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3]),
-                                 needsHolder ? folder : std::string()};
+                                 needsHolder ? folder : std::wstring()};
     const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
         {"window", [&](e2e::Checks& c) { return e2e::runWindow(c, programs); }},
         {"entry", [&](e2e::Checks& c) { return e2e::runEntry(c, programs); }},

@@ -1,6 +1,6 @@
 // Another program on the desktop that holds what Zorvel needs, for the end-to-end driver:
 //
-//   zorvel_e2e_holder file PATH EVENTS
+//   zorvel_e2e_holder file EVENTS PATH
 //       opens PATH for writing (sharing reads and writes, as an editor that keeps a file open),
 //       sets the event EVENTS-ready, and keeps the file open until EVENTS-release is set.
 //   zorvel_e2e_holder clipboard FIELD OCCURRENCE HOLD-MS EVENTS REPORT
@@ -25,12 +25,16 @@
 //       from seeing the text to pressing the key.
 //
 // The events are made by the driver before it starts the holder. Whatever the driver does, the
-// holder gives up after a time limit, so a hold never outlives a scenario.
+// holder gives up after a time limit, so a hold never outlives a scenario. Paths are read from the
+// UTF-16 command line: they may hold characters that the ANSI code page lacks.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
-#include <cstdlib>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "desktop.h"
 #include "texts_cp932.h"
@@ -47,11 +51,11 @@ HANDLE openEvent(const std::string& events, const char* suffix) {
 
 bool isSet(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
-int holdFile(const std::string& path, const std::string& events) {
+int holdFile(const std::string& events, const std::wstring& path) {
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
     if (ready == nullptr || release == nullptr) return 3;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 4;
     SetEvent(ready);
@@ -78,7 +82,7 @@ bool waitForOccurrence(HWND field, int occurrence, HANDLE release) {
 }
 
 int holdClipboard(HWND field, int occurrence, DWORD holdMs, const std::string& events,
-                  const std::string& report) {
+                  const std::wstring& report) {
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
     if (ready == nullptr || release == nullptr) return 3;
@@ -105,7 +109,7 @@ int holdClipboard(HWND field, int occurrence, DWORD holdMs, const std::string& e
     const long long changeMs = changed ? static_cast<long long>(GetTickCount64() - closed) : -1;
     DestroyWindow(owner);
 
-    FILE* out = std::fopen(report.c_str(), "wb");
+    FILE* out = _wfopen(report.c_str(), L"wb");
     if (out == nullptr) return 7;
     std::fprintf(out, "%llu %llu %lld\n", opened - seen, closed - opened, changeMs);
     std::fclose(out);
@@ -145,7 +149,7 @@ LRESULT CALLBACK listenerProcedure(HWND window, UINT message, WPARAM wParam, LPA
     return 0;
 }
 
-int listenToClipboard(DWORD holdMs, const std::string& events, const std::string& report) {
+int listenToClipboard(DWORD holdMs, const std::string& events, const std::wstring& report) {
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
     if (ready == nullptr || release == nullptr) return 3;
@@ -173,7 +177,7 @@ int listenToClipboard(DWORD holdMs, const std::string& events, const std::string
     RemoveClipboardFormatListener(window);
     DestroyWindow(window);
 
-    FILE* out = std::fopen(report.c_str(), "wb");
+    FILE* out = _wfopen(report.c_str(), L"wb");
     if (out == nullptr) return 7;
     std::fprintf(out, "%d %d %d %d\n", listening.changes, listening.skipped, listening.held,
                  listening.busy);
@@ -191,7 +195,7 @@ void sendEscape(bool down) {
 }
 
 int pressEscape(HWND field, int occurrence, DWORD holdMs, const std::string& events,
-                const std::string& report) {
+                const std::wstring& report) {
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
     if (ready == nullptr || release == nullptr) return 3;
@@ -203,36 +207,53 @@ int pressEscape(HWND field, int occurrence, DWORD holdMs, const std::string& eve
     Sleep(holdMs);
     sendEscape(false);
 
-    FILE* out = std::fopen(report.c_str(), "wb");
+    FILE* out = _wfopen(report.c_str(), L"wb");
     if (out == nullptr) return 7;
     std::fprintf(out, "%llu\n", pressed - seen);
     std::fclose(out);
     return 0;
 }
 
+// Arguments other than paths are ASCII.
+std::string narrow(const std::wstring& argument) { return e2e::toCodePage(argument, CP_UTF8); }
+
+int numberArgument(const std::wstring& argument) {
+    return static_cast<int>(std::wcstol(argument.c_str(), nullptr, 10));
+}
+
+HWND windowArgument(const std::wstring& argument) {
+    return reinterpret_cast<HWND>(
+        static_cast<INT_PTR>(std::wcstoll(argument.c_str(), nullptr, 10)));
+}
+
+DWORD millisecondsArgument(const std::wstring& argument) {
+    return static_cast<DWORD>(std::wcstoul(argument.c_str(), nullptr, 10));
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "file" && argc == 4) return holdFile(argv[2], argv[3]);
+int main() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    const std::vector<std::wstring> args(arguments, arguments + (arguments ? count : 0));
+    LocalFree(arguments);
+    const size_t argc = args.size();
+    const std::string mode = argc > 1 ? narrow(args[1]) : "";
+    if (mode == "file" && argc == 4) return holdFile(narrow(args[2]), args[3]);
     if (mode == "clipboard" && argc == 7) {
-        HWND field =
-            reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(argv[2], nullptr, 10)));
-        return holdClipboard(field, std::atoi(argv[3]), static_cast<DWORD>(std::atol(argv[4])),
-                             argv[5], argv[6]);
+        return holdClipboard(windowArgument(args[2]), numberArgument(args[3]),
+                             millisecondsArgument(args[4]), narrow(args[5]), args[6]);
     }
     if (mode == "listen" && argc == 5) {
-        return listenToClipboard(static_cast<DWORD>(std::atol(argv[2])), argv[3], argv[4]);
+        return listenToClipboard(millisecondsArgument(args[2]), narrow(args[3]), args[4]);
     }
     if (mode == "escape" && argc == 7) {
-        HWND field =
-            reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(argv[2], nullptr, 10)));
-        return pressEscape(field, std::atoi(argv[3]), static_cast<DWORD>(std::atol(argv[4])),
-                           argv[5], argv[6]);
+        return pressEscape(windowArgument(args[2]), numberArgument(args[3]),
+                           millisecondsArgument(args[4]), narrow(args[5]), args[6]);
     }
     std::fprintf(stderr,
-                 "usage: %s file PATH EVENTS | clipboard FIELD OCCURRENCE HOLD-MS EVENTS REPORT | "
-                 "listen HOLD-MS EVENTS REPORT | escape FIELD OCCURRENCE HOLD-MS EVENTS REPORT\n",
-                 argv[0]);
+                 "usage: zorvel_e2e_holder file EVENTS PATH | clipboard FIELD OCCURRENCE HOLD-MS "
+                 "EVENTS REPORT | listen HOLD-MS EVENTS REPORT | escape FIELD OCCURRENCE HOLD-MS "
+                 "EVENTS REPORT\n");
     return 2;
 }

@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
+#include "desktop.h"
+
 namespace e2e {
 
-Holder::Holder(Bench& bench, const std::string& holderExe) : bench_(bench), holderExe_(holderExe) {
+Holder::Holder(Bench& bench, const std::wstring& holderExe) : bench_(bench), holderExe_(holderExe) {
     static int made = 0;
     events_ =
         "zorvel-e2e-holder-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
-    reportPath_ = bench_.folder() + "\\" + events_ + ".txt";
+    reportPath_ = bench_.madeFilePath(events_ + ".txt");
     ready_ = CreateEventA(nullptr, TRUE, FALSE, (events_ + "-ready").c_str());
     release_ = CreateEventA(nullptr, TRUE, FALSE, (events_ + "-release").c_str());
 }
@@ -22,30 +24,31 @@ Holder::~Holder() {
     if (release_) CloseHandle(release_);
 }
 
-void Holder::start(const std::string& arguments) {
-    process_ = bench_.start("\"" + holderExe_ + "\" " + arguments);
+void Holder::start(const std::string& arguments, const std::wstring& path) {
+    process_ = bench_.start(L"\"" + holderExe_ + L"\" " + fromCodePage(arguments, CP_UTF8) +
+                            L" \"" + path + L"\"");
 }
 
-bool Holder::holdFile(const std::string& path) {
-    start("file \"" + path + "\" " + events_);
+bool Holder::holdFile(const std::wstring& path) {
+    start("file " + events_, path);
     return held(30000);
 }
 
 void Holder::holdClipboard(HWND field, int occurrence, DWORD untilMs) {
     start("clipboard " + std::to_string(reinterpret_cast<INT_PTR>(field)) + " " +
-          std::to_string(occurrence) + " " + std::to_string(untilMs) + " " + events_ + " \"" +
-          reportPath_ + "\"");
+              std::to_string(occurrence) + " " + std::to_string(untilMs) + " " + events_,
+          reportPath_);
 }
 
 bool Holder::listenToClipboard(DWORD holdMs) {
-    start("listen " + std::to_string(holdMs) + " " + events_ + " \"" + reportPath_ + "\"");
+    start("listen " + std::to_string(holdMs) + " " + events_, reportPath_);
     return held(30000);
 }
 
 void Holder::pressEscape(HWND field, int occurrence, DWORD holdMs) {
     start("escape " + std::to_string(reinterpret_cast<INT_PTR>(field)) + " " +
-          std::to_string(occurrence) + " " + std::to_string(holdMs) + " " + events_ + " \"" +
-          reportPath_ + "\"");
+              std::to_string(occurrence) + " " + std::to_string(holdMs) + " " + events_,
+          reportPath_);
 }
 
 bool Holder::held(DWORD timeoutMs) const {
@@ -66,7 +69,7 @@ bool Holder::release(DWORD timeoutMs) {
 }
 
 std::optional<ClipboardHold> Holder::clipboardHold() const {
-    FILE* in = std::fopen(reportPath_.c_str(), "rb");
+    FILE* in = _wfopen(reportPath_.c_str(), L"rb");
     if (in == nullptr) return std::nullopt;
     ClipboardHold hold;
     const bool read =
@@ -77,7 +80,7 @@ std::optional<ClipboardHold> Holder::clipboardHold() const {
 }
 
 std::optional<ClipboardListening> Holder::clipboardListening() const {
-    FILE* in = std::fopen(reportPath_.c_str(), "rb");
+    FILE* in = _wfopen(reportPath_.c_str(), L"rb");
     if (in == nullptr) return std::nullopt;
     ClipboardListening listening;
     const bool read = std::fscanf(in, "%d %d %d %d", &listening.changes, &listening.skipped,
@@ -88,7 +91,7 @@ std::optional<ClipboardListening> Holder::clipboardListening() const {
 }
 
 std::optional<long long> Holder::escapePressMs() const {
-    FILE* in = std::fopen(reportPath_.c_str(), "rb");
+    FILE* in = _wfopen(reportPath_.c_str(), L"rb");
     if (in == nullptr) return std::nullopt;
     long long pressMs = 0;
     const bool read = std::fscanf(in, "%lld", &pressMs) == 1;

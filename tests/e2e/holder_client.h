@@ -31,13 +31,13 @@ struct ClipboardListening {
 
 class Holder {
 public:
-    Holder(Bench& bench, const std::string& holderExe);
+    Holder(Bench& bench, const std::wstring& holderExe);
     ~Holder();
     Holder(const Holder&) = delete;
     Holder& operator=(const Holder&) = delete;
 
     // Opens the file for writing in the holder; true once the holder has it open.
-    bool holdFile(const std::string& path);
+    bool holdFile(const std::wstring& path);
     // Starts the holder watching the edit box: it opens the clipboard when the box shows the
     // partition text for the `occurrence`-th time and keeps it open until `untilMs` after that.
     void holdClipboard(HWND field, int occurrence, DWORD untilMs);
@@ -59,12 +59,13 @@ public:
     std::optional<long long> escapePressMs() const;
 
 private:
-    void start(const std::string& arguments);
+    // Starts the holder with `arguments` (ASCII) and the path that ends its command line.
+    void start(const std::string& arguments, const std::wstring& path);
 
     Bench& bench_;
-    std::string holderExe_;
+    std::wstring holderExe_;
     std::string events_;
-    std::string reportPath_;
+    std::wstring reportPath_;
     HANDLE ready_ = nullptr;
     HANDLE release_ = nullptr;
     PROCESS_INFORMATION process_{};

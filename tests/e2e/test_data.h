@@ -1,11 +1,13 @@
 // The settings and journals the end-to-end scenarios write beside Zorvel.exe, and the records the
-// target form must then hold. All texts are code page 932 bytes from e2e_texts_cp932.h.
+// target form must then hold. The texts are code page 932 bytes from e2e_texts_cp932.h, except
+// the messages that embed a path or a field: those are UTF-16.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "desktop.h"
 #include "e2e_texts_cp932.h"
 #include "texts_cp932.h"
 
@@ -76,16 +78,20 @@ inline std::vector<std::string> mendedRecords() {
     };
 }
 
-inline std::string notAnInteger(std::string_view field) {
-    std::string message(texts::notAnInteger);
-    message.replace(message.find("%s"), 2, field);
+// One of the tool's messages with a field or a path put in as UTF-16: the message boxes show
+// them exactly, also characters that code page 932 lacks.
+inline std::wstring messageWith(std::string_view cp932Format, std::wstring_view inserted) {
+    std::wstring message = fromCodePage(cp932Format, 932);
+    message.replace(message.find(L"%s"), 2, inserted);
     return message;
 }
 
-inline std::string cannotOpenFile(std::string_view path) {
-    std::string message(texts::cannotOpenFile);
-    message.replace(message.find("%s"), 2, path);
-    return message;
+inline std::wstring notAnInteger(std::wstring_view field) {
+    return messageWith(texts::notAnInteger, field);
+}
+
+inline std::wstring cannotOpenFile(std::wstring_view path) {
+    return messageWith(texts::cannotOpenFile, path);
 }
 
 // The notice of a run stopped with Esc: the records entered in full and, when the next had begun,
