@@ -708,7 +708,7 @@ bool inCodePage(std::string_view utf8, UINT codePage, std::string& bytes) {
 // same: the window, every control and every message, read back as UTF-16. The files are in the
 // system's code page: a journal of accented Latin text (and, under 65001, Japanese) is entered
 // exactly, with the constant partition text right beside it; the exception display of a bad
-// number shows its field converted to code page 932, where a letter that 932 lacks becomes "?".
+// number shows its field as the journal has it, also a letter that code page 932 lacks.
 int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     const std::string number = std::to_string(codePage);
     checks.require(GetACP() == codePage, "Wine runs with ANSI code page " + number,
@@ -762,9 +762,9 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     bench.pressExec();
     checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs),
                    "two records arrive");
-    // "é" is no character of code page 932: the message shows "?" in its place.
+    // "é" is no character of code page 932: the message must not pass the field through it.
     expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
-              notAnInteger(L"9?"));
+              notAnInteger(L"9é"));
     expectNoFurtherBox(checks, bench, "the error");
     const std::vector<std::string> received = bench.recordsUtf8();
     checks.expect(received.size() == expected.size(), "the target holds two records",
