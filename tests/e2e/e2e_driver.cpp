@@ -10,6 +10,8 @@
 // clipboard-held-briefly another program holds the clipboard for less than Zorvel's retries last
 // clipboard-held         another program holds the clipboard longer: the run stops part-way
 // clipboard-listener     another program holds the clipboard after every unmarked change
+// unicode-folder         Zorvel in a folder named in characters outside code page 932, then at
+//                        the root of the drive Y: (made by e2e-prefix make --drive)
 // esc-stop  the user presses Esc in the second record: the stop notice, the form as far as the
 //           run got, nothing more; then the whole journal entered by a second run
 // code-page-1252, code-page-65001
@@ -382,6 +384,93 @@ int runFileHeld(Checks& checks, const Programs& programs) {
         clipboard = e2e::thirdText1;
     }
     expectAfterRun(checks, bench, e2e::thirdText1);
+    return checks.failures();
+}
+
+// The file name that Zorvel joins to its folder with a backslash, also after the one that ends the
+// root of a drive: at Y:\ its journal is "Y:\\journal.txt".
+std::wstring zorvelsPath(const Bench& bench, std::wstring_view name) {
+    return bench.folderWide() + L"\\" + std::wstring(name);
+}
+
+// Zorvel in a folder whose path the ANSI code page cannot spell: the tests for its files find
+// them, the open error names the path exactly, and a run enters the journal.
+void checkFolder(Checks& checks, const Programs& programs, Bench& bench) {
+    std::printf("  Zorvel in %s\n", toCodePage(bench.folderWide(), CP_UTF8).c_str());
+    prepareRun(bench, journalLine1());
+    const std::string clipboard = "e2e clipboard marker";
+    checks.ensure(putClipboardText(clipboard), "put a marker on the clipboard");
+
+    // journal.txt is found: the message is the one of the missing conf.txt.
+    bench.removeFile("conf.txt");
+    bench.pressExec();
+    expectBox(checks, bench, Box::message, "no conf.txt", texts::errorCaption,
+              texts::settingsMissing);
+    bench.writeFile("conf.txt", settings());
+
+    {
+        const std::string what = "journal.txt held open";
+        Holder holder(bench, programs.holderExe);
+        checks.require(holder.holdFile(bench.pathOf("journal.txt")),
+                       "another program holds journal.txt open");
+        bench.pressExec();
+        expectBox(checks, bench, Box::exceptionDisplay, what, "Zorvel",
+                  cannotOpenFile(zorvelsPath(bench, L"journal.txt")));
+        expectNoFurtherBox(checks, bench, what);
+        expectNothingSent(checks, bench, clipboard, what);
+        checks.require(holder.release(), "the other program lets journal.txt go");
+    }
+    enterJournal(checks, bench, 0, 1);
+    expectRecords(checks, bench.records(), {journalRecords()[0]});
+}
+
+// Zorvel's folder in the first part; 𠮷 is a surrogate pair. The drive is the one that the test
+// registration maps, with `e2e-prefix make --drive`, to a Unix folder of the same name.
+constexpr wchar_t kUnicodeFolderName[] = L"𠮷田 한국";
+constexpr wchar_t kMappedDrive[] = L"Y:\\";
+
+// The names in a folder whose path ends in a backslash (UTF-8, one space between); nullopt when
+// it cannot be read.
+std::optional<std::string> namesIn(const wchar_t* folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((std::wstring(folder) + L"*").c_str(), &entry);
+    // The root of a drive has no "." and "..": empty, it has no entry at all.
+    if (search == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) return "";
+    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        names += (names.empty() ? "" : " ") + toCodePage(name, CP_UTF8);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return names;
+}
+
+// Zorvel in a folder named in characters outside code page 932 (and any other ANSI code page),
+// then at the root of a drive mapped to such a folder, where its folder ends in a backslash.
+int runUnicodeFolder(Checks& checks, const Programs& programs) {
+    // The second place is checked also when the first stops part-way.
+    try {
+        Bench bench(programs, "unicode-folder", checks, {.subfolder = kUnicodeFolderName});
+        checkFolder(checks, programs, bench);
+    } catch (const Checks::Abort& abort) {
+        std::printf("  stopped in that folder: %s\n", abort.what());
+    }
+
+    const DWORD attributes = GetFileAttributesW(kMappedDrive);
+    const bool mapped =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    checks.require(mapped, "the drive " + toCodePage(kMappedDrive, CP_UTF8) + " exists",
+                   mapped ? "" : "is the prefix made with e2e-prefix make --drive?");
+    {
+        Bench bench(programs, "unicode-folder-drive", checks, {.existing = kMappedDrive});
+        checkFolder(checks, programs, bench);
+    }
+    const auto left = namesIn(kMappedDrive);
+    checks.expect(left.has_value() && left->empty(),
+                  "the drive's root stays, without the files the scenario made there",
+                  left.value_or("it cannot be read"));
     return checks.failures();
 }
 
@@ -913,15 +1002,16 @@ int main() {
     if (argv.size() < 4) {
         std::fprintf(stderr,
                      "usage: zorvel_e2e_driver window|entry|bad-line|file-held|"
-                     "clipboard-held-briefly|clipboard-held|clipboard-listener|frame|high-dpi|"
-                     "esc-stop|code-page-1252|code-page-65001|demo|pose ZORVEL-EXE "
+                     "clipboard-held-briefly|clipboard-held|clipboard-listener|unicode-folder|"
+                     "frame|high-dpi|esc-stop|code-page-1252|code-page-65001|demo|pose ZORVEL-EXE "
                      "TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n");
         return 2;
     }
     const std::string scenario = e2e::toCodePage(argv[1], CP_UTF8);
     const std::wstring folder = argv.size() > 4 ? e2e::dosPath(argv[4]) : std::wstring();
     const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-held") ||
-                             scenario == "clipboard-listener" || scenario == "esc-stop";
+                             scenario == "clipboard-listener" || scenario == "unicode-folder" ||
+                             scenario == "esc-stop";
     const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3]),
                                  needsHolder ? folder : std::wstring()};
     const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
@@ -936,6 +1026,7 @@ int main() {
         {"high-dpi", [&](e2e::Checks& c) { return e2e::runHighDpi(c, programs); }},
         {"clipboard-listener",
          [&](e2e::Checks& c) { return e2e::runClipboardListener(c, programs); }},
+        {"unicode-folder", [&](e2e::Checks& c) { return e2e::runUnicodeFolder(c, programs); }},
         {"esc-stop", [&](e2e::Checks& c) { return e2e::runEscStop(c, programs); }},
         {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
         {"code-page-65001", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
