@@ -10,6 +10,8 @@
 // clipboard-held-briefly another program holds the clipboard for less than Zorvel's retries last
 // clipboard-held         another program holds the clipboard longer: the run stops part-way
 // clipboard-listener     another program holds the clipboard after every unmarked change
+// clipboard-listener-eager
+//                        the same, deciding on each change before it opens the clipboard
 // unicode-folder         Zorvel in a folder named in characters outside code page 932, then at
 //                        the root of the drive Y: (made by e2e-prefix make --drive)
 // esc-stop  the user presses Esc in the second record: the stop notice, the form as far as the
@@ -673,6 +675,16 @@ void expectMarkedText(Checks& checks, std::string_view text) {
     }
 }
 
+// Ends the clipboard listener and prints what it saw.
+ClipboardListening endListening(Checks& checks, Holder& holder) {
+    checks.require(holder.release(), "the clipboard listener ends");
+    const auto listening = holder.clipboardListening();
+    checks.require(listening.has_value(), "the clipboard listener reports what it saw");
+    std::printf("  the listener: %d changes, %d skipped as marked, %d held, %d found it open\n",
+                listening->changes, listening->skipped, listening->held, listening->busy);
+    return *listening;
+}
+
 // A clipboard listener, like Windows' clipboard history, holds the clipboard for a while after
 // every change that is not marked to be excluded. Unmarked, most pastes would meet it and arrive
 // empty; marked, the listener stays off and every record arrives whole.
@@ -685,17 +697,41 @@ int runClipboardListener(Checks& checks, const Programs& programs) {
     Holder holder(bench, programs.holderExe);
     checks.require(holder.listenToClipboard(kListenerHoldMs), "a clipboard listener is running");
     enterJournal(checks, bench, 0, 3);
-    checks.require(holder.release(), "the clipboard listener ends");
-    const auto listening = holder.clipboardListening();
-    checks.require(listening.has_value(), "the clipboard listener reports what it saw");
-    std::printf("  the listener: %d changes, %d skipped as marked, %d held, %d found it open\n",
-                listening->changes, listening->skipped, listening->held, listening->busy);
+    const ClipboardListening listening = endListening(checks, holder);
     // Each record puts five texts on the clipboard; every one of them is marked.
-    checks.expect(listening->skipped >= 15, "the listener skipped every text put on the clipboard",
-                  std::to_string(listening->skipped) + " skipped");
+    checks.expect(listening.skipped >= 15, "the listener skipped every text put on the clipboard",
+                  std::to_string(listening.skipped) + " skipped");
     expectRecords(checks, bench.records(), journalRecords());
     expectAfterRun(checks, bench, e2e::thirdText3);
     expectMarkedText(checks, e2e::thirdText3);
+    return checks.failures();
+}
+
+// A listener that decides on each change when it is told of it, before it opens the clipboard,
+// waits for the clipboard while another program has it, and holds it without looking again. Told
+// of a clipboard emptied without marks in an open of its own, it decides to hold, gets the
+// clipboard once the marked text has been put there in the next open, and holds it just as the
+// target's Ctrl+V arrives: that field is pasted empty. Only a run whose every change carries the
+// marks, the emptying too, keeps it off. (Measured with an emptying without marks: the listener
+// held the clipboard in 5 of 6 runs of three records, and a field was lost in 3 of them.)
+constexpr DWORD kEagerListenerHoldMs = 120;
+
+int runClipboardListenerEager(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "clipboard-listener-eager", checks);
+    prepareRun(bench, journal());
+
+    Holder holder(bench, programs.holderExe);
+    checks.require(holder.listenToClipboardEagerly(kEagerListenerHoldMs),
+                   "a clipboard listener that decides before it opens is running");
+    enterJournal(checks, bench, 0, 3);
+    const ClipboardListening listening = endListening(checks, holder);
+    checks.expect(listening.changes >= 15,
+                  "the listener was told of every text put on the clipboard",
+                  std::to_string(listening.changes) + " changes");
+    checks.expect(listening.held == 0, "the listener held the clipboard for none of the changes",
+                  std::to_string(listening.held) + " held");
+    expectRecords(checks, bench.records(), journalRecords());
+    expectAfterRun(checks, bench, e2e::thirdText3);
     return checks.failures();
 }
 
@@ -1002,16 +1038,16 @@ int main() {
     if (argv.size() < 4) {
         std::fprintf(stderr,
                      "usage: zorvel_e2e_driver window|entry|bad-line|file-held|"
-                     "clipboard-held-briefly|clipboard-held|clipboard-listener|unicode-folder|"
-                     "frame|high-dpi|esc-stop|code-page-1252|code-page-65001|demo|pose ZORVEL-EXE "
-                     "TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n");
+                     "clipboard-held-briefly|clipboard-held|clipboard-listener|"
+                     "clipboard-listener-eager|unicode-folder|frame|high-dpi|esc-stop|"
+                     "code-page-1252|code-page-65001|demo|pose ZORVEL-EXE TARGET-FORM-EXE "
+                     "[FOLDER | HOLDER-EXE]\n");
         return 2;
     }
     const std::string scenario = e2e::toCodePage(argv[1], CP_UTF8);
     const std::wstring folder = argv.size() > 4 ? e2e::dosPath(argv[4]) : std::wstring();
-    const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-held") ||
-                             scenario == "clipboard-listener" || scenario == "unicode-folder" ||
-                             scenario == "esc-stop";
+    const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-") ||
+                             scenario == "unicode-folder" || scenario == "esc-stop";
     const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3]),
                                  needsHolder ? folder : std::wstring()};
     const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
@@ -1026,6 +1062,8 @@ int main() {
         {"high-dpi", [&](e2e::Checks& c) { return e2e::runHighDpi(c, programs); }},
         {"clipboard-listener",
          [&](e2e::Checks& c) { return e2e::runClipboardListener(c, programs); }},
+        {"clipboard-listener-eager",
+         [&](e2e::Checks& c) { return e2e::runClipboardListenerEager(c, programs); }},
         {"unicode-folder", [&](e2e::Checks& c) { return e2e::runUnicodeFolder(c, programs); }},
         {"esc-stop", [&](e2e::Checks& c) { return e2e::runEscStop(c, programs); }},
         {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},

@@ -18,6 +18,11 @@
 //       EVENTS-release is set, writes to REPORT "<changes> <skipped> <held> <busy>": the changes
 //       it was told of, those it skipped as marked, those it held the clipboard for, and those
 //       it found the clipboard open elsewhere.
+//   zorvel_e2e_holder listen-eager HOLD-MS EVENTS REPORT
+//       the same, but a listener that decides from the marks when it is told of a change, before
+//       it opens the clipboard, and does not look again: once it has decided to hold, it waits
+//       for the clipboard (up to a second) and holds it even when a marked text has been put
+//       there since; busy are then the changes it could not open the clipboard for.
 //   zorvel_e2e_holder escape FIELD OCCURRENCE HOLD-MS EVENTS REPORT
 //       the user's emergency stop: watches FIELD like the clipboard mode; when it shows the
 //       partition text for the OCCURRENCE-th time, presses Esc, sets EVENTS-ready, holds the key
@@ -44,6 +49,7 @@ namespace {
 constexpr DWORD kLimitMs = 120000;
 constexpr DWORD kFieldPollMs = 2;
 constexpr DWORD kChangeWaitMs = 3000;
+constexpr DWORD kOpenWaitMs = 1000;  // for a listener that has decided to hold the clipboard
 
 HANDLE openEvent(const std::string& events, const char* suffix) {
     return OpenEventA(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, (events + suffix).c_str());
@@ -120,6 +126,7 @@ int holdClipboard(HWND field, int occurrence, DWORD holdMs, const std::string& e
 struct Listening {
     UINT excludeFormat = 0;
     DWORD holdMs = 0;
+    bool lookAgain = true;  // at the marks, once the clipboard is open
     int changes = 0;
     int skipped = 0;
     int held = 0;
@@ -127,33 +134,60 @@ struct Listening {
 };
 Listening listening;
 
+// What a clipboard manager does while it has the clipboard: reads the formats, stores a copy.
+void holdOpenClipboard() {
+    ++listening.held;
+    Sleep(listening.holdMs);
+    CloseClipboard();
+}
+
+bool isMarked() { return IsClipboardFormatAvailable(listening.excludeFormat) != 0; }
+
+void lookBeforeAndAfterOpening(HWND window) {
+    if (isMarked()) {
+        ++listening.skipped;
+    } else if (!OpenClipboard(window)) {
+        ++listening.busy;
+    } else if (isMarked()) {
+        // Looked at again now that the clipboard is ours: a text may have been put there since
+        // the look above (after an empty clipboard, say), and a marked one is not held.
+        ++listening.skipped;
+        CloseClipboard();
+    } else {
+        holdOpenClipboard();
+    }
+}
+
+// Decides when it is told of the change. Once decided, it waits for the clipboard, as clipboard
+// managers do when another program has it open, and holds whatever it then finds.
+void decideBeforeOpening(HWND window) {
+    if (isMarked()) {
+        ++listening.skipped;
+    } else if (e2e::waitFor([&] { return OpenClipboard(window) != 0; }, kOpenWaitMs, 1)) {
+        holdOpenClipboard();
+    } else {
+        ++listening.busy;
+    }
+}
+
 LRESULT CALLBACK listenerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_CLIPBOARDUPDATE) return DefWindowProcA(window, message, wParam, lParam);
     ++listening.changes;
-    if (IsClipboardFormatAvailable(listening.excludeFormat)) {
-        ++listening.skipped;
-    } else if (OpenClipboard(window)) {
-        // Looked at again now that the clipboard is ours: a text may have been put there since
-        // the look above (after an empty clipboard, say), and a marked one is not held.
-        if (IsClipboardFormatAvailable(listening.excludeFormat)) {
-            ++listening.skipped;
-        } else {
-            // What a clipboard manager does in this time: read the formats and store a copy.
-            ++listening.held;
-            Sleep(listening.holdMs);
-        }
-        CloseClipboard();
+    if (listening.lookAgain) {
+        lookBeforeAndAfterOpening(window);
     } else {
-        ++listening.busy;
+        decideBeforeOpening(window);
     }
     return 0;
 }
 
-int listenToClipboard(DWORD holdMs, const std::string& events, const std::wstring& report) {
+int listenToClipboard(DWORD holdMs, bool lookAgain, const std::string& events,
+                      const std::wstring& report) {
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
     if (ready == nullptr || release == nullptr) return 3;
     listening.holdMs = holdMs;
+    listening.lookAgain = lookAgain;
     listening.excludeFormat =
         RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
     WNDCLASSA windowClass{};
@@ -244,8 +278,9 @@ int main() {
         return holdClipboard(windowArgument(args[2]), numberArgument(args[3]),
                              millisecondsArgument(args[4]), narrow(args[5]), args[6]);
     }
-    if (mode == "listen" && argc == 5) {
-        return listenToClipboard(millisecondsArgument(args[2]), narrow(args[3]), args[4]);
+    if ((mode == "listen" || mode == "listen-eager") && argc == 5) {
+        return listenToClipboard(millisecondsArgument(args[2]), mode == "listen", narrow(args[3]),
+                                 args[4]);
     }
     if (mode == "escape" && argc == 7) {
         return pressEscape(windowArgument(args[2]), numberArgument(args[3]),
@@ -253,7 +288,7 @@ int main() {
     }
     std::fprintf(stderr,
                  "usage: zorvel_e2e_holder file EVENTS PATH | clipboard FIELD OCCURRENCE HOLD-MS "
-                 "EVENTS REPORT | listen HOLD-MS EVENTS REPORT | escape FIELD OCCURRENCE HOLD-MS "
-                 "EVENTS REPORT\n");
+                 "EVENTS REPORT | listen HOLD-MS EVENTS REPORT | listen-eager HOLD-MS EVENTS "
+                 "REPORT | escape FIELD OCCURRENCE HOLD-MS EVENTS REPORT\n");
     return 2;
 }

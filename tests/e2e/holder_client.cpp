@@ -45,6 +45,11 @@ bool Holder::listenToClipboard(DWORD holdMs) {
     return held(30000);
 }
 
+bool Holder::listenToClipboardEagerly(DWORD holdMs) {
+    start("listen-eager " + std::to_string(holdMs) + " " + events_, reportPath_);
+    return held(30000);
+}
+
 void Holder::pressEscape(HWND field, int occurrence, DWORD holdMs) {
     start("escape " + std::to_string(reinterpret_cast<INT_PTR>(field)) + " " +
               std::to_string(occurrence) + " " + std::to_string(holdMs) + " " + events_,

@@ -42,8 +42,13 @@ public:
     // partition text for the `occurrence`-th time and keeps it open until `untilMs` after that.
     void holdClipboard(HWND field, int occurrence, DWORD untilMs);
     // Starts the holder as a clipboard listener that holds the clipboard for `holdMs` after every
-    // change not marked to be excluded; true once it listens.
+    // change not marked to be excluded; true once it listens. It looks at the marks again once it
+    // has opened the clipboard, as a listener that reads the content does.
     bool listenToClipboard(DWORD holdMs);
+    // The same, but deciding from the marks when it is told of a change, before it opens the
+    // clipboard; it then waits for the clipboard while another program has it, and holds whatever
+    // is there by then without looking again.
+    bool listenToClipboardEagerly(DWORD holdMs);
     // Starts the holder watching the edit box like holdClipboard; it presses Esc when the box
     // shows the partition text for the `occurrence`-th time, and lets it go `holdMs` later.
     void pressEscape(HWND field, int occurrence, DWORD holdMs);
