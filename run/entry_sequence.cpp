@@ -57,6 +57,10 @@ EntryBatches buildEntryBatches(const RecordedPositions& positions) {
     return batches;
 }
 
+// Every text is put on the clipboard in one open that empties it and stores the marked text: an
+// empty clipboard in an open of its own, right before, would be one more change for clipboard
+// listeners to hear of, and one that a listener deciding on it a moment late would find emptied
+// again, unmarked, in the middle of the next open.
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
                  std::string_view typeText, const JournalRecord& record) {
     TUIController& paste = *batches.pasteKeys;
@@ -66,7 +70,6 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.wait(settleMs);
     pace.send(*batches.clickFirst);
     pace.wait(settleMs);
-    clipboard.Clear();
     clipboard.SetTextBuf(typeText);
     pace.send(paste);
     pace.send(tab);
@@ -79,18 +82,16 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pressDown(pace, *batches.downKey, record.secondDownCount);
     pace.send(tab);
 
-    // Tab stops 3 to 5. The first text goes on without an empty clipboard in between.
+    // Tab stops 3 to 5.
     pace.wait(settleMs);
     clipboard.SetTextBuf(record.firstText);
     pace.send(paste);
     pace.send(tab);
     pace.wait(settleMs);
-    clipboard.Clear();
     clipboard.SetTextBuf(texts::partition, ownTextsCodePage);
     pace.send(paste);
     pace.send(tab);
     pace.wait(settleMs);
-    clipboard.Clear();
     clipboard.SetTextBuf(record.secondText);
     pace.send(paste);
     pace.send(tab);
@@ -101,7 +102,6 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.wait(shortSettleMs);
     pace.send(tab);
     pace.wait(settleMs);
-    clipboard.Clear();
     clipboard.SetTextBuf(record.thirdText);
     pace.send(paste);
 

@@ -503,7 +503,7 @@ void clearForm(Bench& bench) {
 }
 
 // The holder watches the partition field and takes the clipboard as soon as the partition text
-// has landed there. Zorvel's next clipboard step, the emptying before the second text, follows
+// has landed there. Zorvel's next clipboard step, the put of the second text, follows
 // about 500 ms later (a Tab and a 500 ms wait) and tries to open it until about 725 ms. A hold
 // until 600 ms after the text ends inside those tries with about 100 ms to spare on either side;
 // a hold until 2500 ms outlasts them by well over a second.
@@ -711,9 +711,12 @@ int runClipboardListener(Checks& checks, const Programs& programs) {
 // waits for the clipboard while another program has it, and holds it without looking again. Told
 // of a clipboard emptied without marks in an open of its own, it decides to hold, gets the
 // clipboard once the marked text has been put there in the next open, and holds it just as the
-// target's Ctrl+V arrives: that field is pasted empty. Only a run whose every change carries the
-// marks, the emptying too, keeps it off. (Measured with an emptying without marks: the listener
-// held the clipboard in 5 of 6 runs of three records, and a field was lost in 3 of them.)
+// target's Ctrl+V arrives: that field is pasted empty. (Measured with an emptying without marks:
+// the listener held the clipboard in 5 of 6 runs of three records, and a field was lost in 3 of
+// them.) Marks on the emptied clipboard are not enough while the put follows in a second open at
+// once: told of the emptying, the listener looks just as that open has emptied the clipboard
+// again (1 hold in 27 changes). Only a run that puts each text in one open, every change marked,
+// keeps it off.
 constexpr DWORD kEagerListenerHoldMs = 120;
 
 int runClipboardListenerEager(Checks& checks, const Programs& programs) {

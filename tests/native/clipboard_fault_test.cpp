@@ -147,10 +147,9 @@ TEST(ClipboardFault, RefusedRegistrationRaisesBeforeAnythingIsStored) {
 }
 
 TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
-    // Every record empties the clipboard nine times (four clears, five puts) and sets it three
-    // times in each clear (the marks) and six times in each put (in the order typeText,
-    // firstText, the partition, secondText, thirdText): three marks, CF_TEXT, CF_UNICODETEXT,
-    // CF_LOCALE. A record sets it 4 * 3 + 5 * 6 = 42 times.
+    // Every record puts five texts on the clipboard, each in one open that empties it and sets it
+    // six times (in the order typeText, firstText, the partition, secondText, thirdText): three
+    // marks, CF_TEXT, CF_UNICODETEXT, CF_LOCALE. A record sets it 5 * 6 = 30 times.
     struct Case {
         const char* name;
         sim::Op failing;
@@ -160,21 +159,19 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
     };
     const std::string partition(texts::partition);
     const Case cases[] = {
-        {"first clear", sim::Op::emptyClipboard, 9 + 1, 3, "clear + emptyClipboard -> failed"},
-        {"put of the partition, its empty", sim::Op::emptyClipboard, 9 + 5, 21,
+        {"put of typeText, its empty", sim::Op::emptyClipboard, 5 + 1, 3,
          "clear + emptyClipboard -> failed"},
-        {"first clear, its first mark", sim::Op::setClipboardData, 42 + 1, 3,
+        {"put of the partition, its empty", sim::Op::emptyClipboard, 5 + 3, 19,
+         "clear + emptyClipboard -> failed"},
+        {"put of typeText, its first mark", sim::Op::setClipboardData, 30 + 1, 3,
          "clear + setClipboardData ExcludeClipboardContentFromMonitorProcessing "
          "\\x00\\x00\\x00\\x00 -> failed"},
-        {"put of typeText, its first mark", sim::Op::setClipboardData, 42 + 3 + 1, 4,
-         "clear + setClipboardData ExcludeClipboardContentFromMonitorProcessing "
-         "\\x00\\x00\\x00\\x00 -> failed"},
-        {"put of typeText, its text", sim::Op::setClipboardData, 42 + 3 + 4, 4,
+        {"put of typeText, its text", sim::Op::setClipboardData, 30 + 4, 3,
          "clear + setClipboardData 1 T\\x00 -> failed"},
-        {"clear before the partition, its last mark", sim::Op::setClipboardData, 42 + 3 + 2 * 6 + 3,
-         20, "clear + setClipboardData CanUploadToCloudClipboard \\x00\\x00\\x00\\x00 -> failed"},
-        {"put of thirdText, its Unicode text", sim::Op::setClipboardData, 42 + 4 * 3 + 4 * 6 + 5,
-         35, "put C2 + setClipboardData 13 C\\x002\\x00\\x00\\x00 -> failed"},
+        {"put of the partition, its last mark", sim::Op::setClipboardData, 30 + 2 * 6 + 3, 19,
+         "clear + setClipboardData CanUploadToCloudClipboard \\x00\\x00\\x00\\x00 -> failed"},
+        {"put of thirdText, its Unicode text", sim::Op::setClipboardData, 30 + 4 * 6 + 5, 31,
+         "put C2 + setClipboardData 13 C\\x002\\x00\\x00\\x00 -> failed"},
     };
     const JournalRecord first{3, 1, "A", "B", "C1"};
     const JournalRecord second{3, 1, "A", "B", "C2"};

@@ -31,7 +31,6 @@ const Steps recordOfThreeOneABC = {
     "wait 500",
     "click first",
     "wait 500",
-    "clear",
     "put T",
     "paste T",
     "tab",
@@ -44,16 +43,14 @@ const Steps recordOfThreeOneABC = {
     "down",
     "tab",
     "wait 500",
-    "put A",  // onto the clipboard as it is: no clear before
+    "put A",
     "paste A",
     "tab",
     "wait 500",
-    "clear",
     "put " + partition,
     "paste " + partition,
     "tab",
     "wait 500",
-    "clear",
     "put B",
     "paste B",
     "tab",
@@ -62,7 +59,6 @@ const Steps recordOfThreeOneABC = {
     "wait 200",
     "tab",
     "wait 500",
-    "clear",
     "put C",
     "paste C",
     "wait 500",
@@ -130,7 +126,7 @@ TEST_F(EntrySequence, DownPressesFollowTheCounts) {
         runEntry(owner, positions);
         const Steps steps = runSteps();
         ASSERT_GT(steps.size(), 14u) << c.line;
-        const Steps choiceLists(steps.begin() + 7, steps.begin() + 7 + c.choiceLists.size());
+        const Steps choiceLists(steps.begin() + 6, steps.begin() + 6 + c.choiceLists.size());
         EXPECT_EQ(choiceLists, c.choiceLists) << c.line;
         EXPECT_EQ(steps.back(), "completion message") << c.line;
     }
@@ -177,13 +173,13 @@ TEST_F(EntrySequence, BadLineEndsTheRunAfterTheRecordsBeforeIt) {
 }
 
 TEST_F(EntrySequence, HeldClipboardEndsTheRunAtThatStep) {
-    // The nine clipboard steps of a record, in order, by their place in the record's steps.
+    // The five clipboard steps of a record, in order, by their place in the record's steps.
     std::vector<std::size_t> clipboardSteps;
     for (std::size_t i = 0; i < recordOfThreeOneABC.size(); ++i) {
         const std::string& step = recordOfThreeOneABC[i];
-        if (step == "clear" || step.rfind("put ", 0) == 0) clipboardSteps.push_back(i);
+        if (step.rfind("put ", 0) == 0) clipboardSteps.push_back(i);
     }
-    ASSERT_EQ(clipboardSteps.size(), 9u);
+    ASSERT_EQ(clipboardSteps.size(), 5u);
     for (std::size_t n = 0; n < clipboardSteps.size(); ++n) {
         SetUp();
         sim::addFile(journal, "3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n");
@@ -208,10 +204,10 @@ TEST_F(EntrySequence, HeldClipboardEndsTheRunAtThatStep) {
 TEST_F(EntrySequence, BrieflyHeldClipboardDelaysOnlyByItsRetries) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     // Taken by another program at the paste of the first text (at 4500 ms), for 60 ms.
-    sim::holdClipboardAtOpen(3, 4560);
+    sim::holdClipboardAtOpen(2, 4560);
     runEntry(owner, positions);
     Steps expected = concat({{"wait 2000"}, recordOfThreeOneABC, {"completion message"}});
-    expected[17] = "put A (after 3 retries)";
+    expected[16] = "put A (after 3 retries)";
     EXPECT_TRUE(sameSteps(runSteps(), expected));
     EXPECT_EQ(totalOf(sim::Op::retryPause), 75u);
     EXPECT_EQ(sim::now(), 2000u + 4900u + 75u);
@@ -326,7 +322,7 @@ Steps firstSteps(const Steps& steps, std::size_t count) {
 // How many sends the first `count` steps make: all but the waits and the clipboard's steps.
 int sendsIn(const Steps& steps, std::size_t count) {
     return static_cast<int>(std::count_if(steps.begin(), steps.begin() + count, [](const auto& s) {
-        return s.rfind("wait ", 0) != 0 && s != "clear" && s.rfind("put ", 0) != 0;
+        return s.rfind("wait ", 0) != 0 && s.rfind("put ", 0) != 0;
     }));
 }
 
@@ -337,8 +333,8 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
     const auto pasteA = std::find(record.begin(), record.end(), "paste A");
     const std::size_t afterPasteA = static_cast<std::size_t>(pasteA - record.begin()) + 1;
     const Steps hugeRecord = recordSteps(typeText, JournalRecord{100000, 0, "A", "B", "C"});
-    // Steps 0 to 7 lead to the first Down press (7 is the wait after the Tab onto the list).
-    const std::size_t halfTheDowns = 8 + 50000;
+    // Steps 0 to 6 lead to the first Down press (6 is the wait after the Tab onto the list).
+    const std::size_t halfTheDowns = 7 + 50000;
     struct Case {
         const char* name;
         std::string journal;

@@ -334,8 +334,8 @@ inline Steps concat(std::initializer_list<Steps> parts) {
 inline Steps recordSteps(std::string_view typeText, const JournalRecord& record) {
     const std::string type(typeText);
     const std::string partition(texts::partition);
-    Steps steps = {"wait 500",    "click first",   "wait 500", "clear",
-                   "put " + type, "paste " + type, "tab",      "wait 500"};
+    Steps steps = {"wait 500",      "click first", "wait 500", "put " + type,
+                   "paste " + type, "tab",         "wait 500"};
     steps.insert(steps.end(), std::max(record.firstDownCount, 0), "down");
     steps.insert(steps.end(), {"tab", "wait 500"});
     steps.insert(steps.end(), std::max(record.secondDownCount, 0), "down");
@@ -345,12 +345,10 @@ inline Steps recordSteps(std::string_view typeText, const JournalRecord& record)
                                "paste " + record.firstText,
                                "tab",
                                "wait 500",
-                               "clear",
                                "put " + partition,
                                "paste " + partition,
                                "tab",
                                "wait 500",
-                               "clear",
                                "put " + record.secondText,
                                "paste " + record.secondText,
                                "tab",
@@ -359,7 +357,6 @@ inline Steps recordSteps(std::string_view typeText, const JournalRecord& record)
                                "wait 200",
                                "tab",
                                "wait 500",
-                               "clear",
                                "put " + record.thirdText,
                                "paste " + record.thirdText,
                                "wait 500",
