@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,16 @@ enum class Op {
     removeQueuedKeyMessages,
     // start-up
     disableWindowsGhosting,
+    // the windows the input goes to
+    windowFromPoint,
+    rootWindow,
+    foregroundWindow,
+    isMinimized,
+    windowProcessId,
+    windowClassName,
+    processImagePath,
+    processIntegrityLevel,
+    currentProcessId,
 };
 
 struct Event {
@@ -51,8 +62,10 @@ struct Event {
     std::string text;        // a path in UTF-8, clipboard bytes, a conversion's bytes
     std::u16string caption;  // a message box's caption
     HWND owner = nullptr;
-    UINT value = 0;   // style, format, key code, metric index, milliseconds or code page
-    UINT result = 0;  // what a query answered
+    HWND window = nullptr;  // the window asked about, or the one answered
+    POINT point{};          // the point asked about
+    UINT value = 0;         // style, format, key code, metric index, milliseconds or code page
+    UINT result = 0;        // what a query answered
     std::vector<INPUT> inputs;
     int recordSize = 0;
     std::u16string
@@ -131,6 +144,45 @@ void holdKeyDownAfterSends(UINT virtualKey, int nthSend, std::uint64_t holdMs);
 void refuseTimerPeriod(bool refused);
 // Timer periods granted and not yet ended.
 int timerPeriodsHeld();
+
+// ---- The desktop: windows, the one in front, and the programs that own them ----
+// A top-level window of another program (or of Zorvel's own process, 1000).
+struct Window {
+    HWND handle = nullptr;
+    DWORD processId = 0;
+    std::u16string className;
+    std::u16string imagePath;  // empty: the system refuses to tell the program's path
+    int left = 0, top = 0, width = 0, height = 0;
+    bool minimized = false;
+};
+// The target form that reset() puts on the desktop: the process 4242, "C:\Target\target.exe",
+// class "TargetForm", over the whole screen and in front. Points in it answer its control
+// (handle + 1), whose top-level window is the form.
+inline const HWND targetWindow = reinterpret_cast<HWND>(std::uintptr_t{0x7a0});
+inline constexpr DWORD targetProcessId = 4242;
+inline constexpr DWORD zorvelProcessId = 1000;
+// Puts the window on the desktop above every other one (replacing one of the same handle).
+void addWindow(const Window& window);
+// The window is closed: gone from the desktop, and from the front.
+void removeWindow(HWND window);
+// Marks the window minimised. It stays where it is: Windows also moves a minimised window off the
+// screen, which a test does with addWindow.
+void setMinimized(HWND window, bool minimized);
+void setForegroundWindow(HWND window);  // null: none in front (a locked session)
+// The integrity level of a process (0x2000 medium for all after reset()); `readable` false when
+// the system refuses to tell it.
+void setIntegrityLevel(DWORD processId, DWORD level, bool readable = true);
+
+// A change of the desktop (any of the calls above, or any other) at a moment of the virtual
+// clock: it happens once the clock has reached `atMs`, at the end of the pause that gets there.
+void at(std::uint64_t atMs, std::function<void()> change);
+// The same right after the n-th SendInput call from now (1 = the next one).
+void afterSends(int nthSend, std::function<void()> change);
+// SendInput inserts nothing, from the n-th call from now on (1 = the next one): a locked session.
+void refuseSendInput(int fromNthSend);
+// The keys that a SendInput call presses read as held down (GetAsyncKeyState) for this long after
+// the call, as on Windows until the system has taken them from its queue; 0 after reset().
+void setInjectedKeyLag(std::uint64_t ms);
 
 // GetModuleFileNameW fails with this error code until setModuleFileName is called again.
 void failModuleFileName(DWORD errorCode);

@@ -78,6 +78,30 @@ void endTimerPeriod(UINT milliseconds);
 // the queue (PeekMessage, PM_REMOVE), without handling them; stops at the first other key.
 void removeQueuedKeyMessages(int virtualKey);
 
+// The windows the run's input goes to: which window lies under a point, which is in front, and
+// which program owns a window.
+// The window under a screen point (WindowFromPoint); null where there is none.
+HWND windowFromPoint(POINT point);
+// The top-level window that `window` belongs to (GetAncestor with GA_ROOT); null for null, and for
+// the desktop itself.
+HWND rootWindow(HWND window);
+// The window that takes the keyboard's input now (GetForegroundWindow); null while there is none,
+// as when the session is locked.
+HWND foregroundWindow();
+// Whether the window is minimised (IsIconic).
+bool isMinimized(HWND window);
+// The process that made the window (GetWindowThreadProcessId); 0 when the window is gone.
+DWORD windowProcessId(HWND window);
+// The window's class name (GetClassNameW); empty when the window is gone.
+std::u16string windowClassName(HWND window);
+// The full path of the process's executable (QueryFullProcessImageNameW, looked up at run time);
+// empty when the system refuses to tell it.
+std::u16string processImagePath(DWORD processId);
+// The process's integrity level, the last part of its token's mandatory label (0x2000 medium,
+// 0x3000 high); false when it cannot be read.
+bool processIntegrityLevel(DWORD processId, DWORD& level);
+DWORD currentProcessId();
+
 // Start-up.
 // Keeps Windows from putting a ghost window in place of one whose thread stops answering
 // (DisableProcessWindowsGhosting). False where the system lacks the call.

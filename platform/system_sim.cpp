@@ -1,6 +1,7 @@
 // The simulated system: the seam's operations on in-memory state, each recorded in the trace.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -65,6 +66,22 @@ struct SimulatedSystem {
     int timerPeriodsHeld = 0;
     std::optional<DWORD> moduleFileNameError;
     std::uint64_t pauseOvershoot = 0;
+    // The desktop: windows from the bottom to the top, the one in front, processes' levels.
+    std::vector<sim::Window> windows;
+    HWND foreground = nullptr;
+    struct Integrity {
+        DWORD level = 0x2000;
+        bool readable = true;
+    };
+    std::map<DWORD, Integrity> integrity;
+    // Changes due at a moment of the clock, and after a number of sends.
+    std::multimap<std::uint64_t, std::function<void()>> changesAt;
+    std::vector<std::pair<int, std::function<void()>>> changesAfterSends;
+    int sendsUntilRefused = 0;
+    bool sendsRefused = false;
+    std::uint64_t injectedKeyLag = 0;
+    std::uint64_t lastSendAt = 0;
+    std::vector<UINT> lastSendPressed;
 };
 
 SimulatedSystem freshSystem() {
@@ -74,6 +91,9 @@ SimulatedSystem freshSystem() {
     s.screenHeight = 1080;
     // Set 1 scan codes, as MapVirtualKey gives them for a Japanese 106/109 keyboard.
     s.scanCodes = {{0x09, 0x0f}, {0x11, 0x1d}, {0x28, 0x50}, {0x56, 0x2f}};
+    s.windows.push_back({sim::targetWindow, sim::targetProcessId, u"TargetForm",
+                         u"C:\\Target\\target.exe", 0, 0, 1920, 1080, false});
+    s.foreground = sim::targetWindow;
     return s;
 }
 
@@ -242,6 +262,42 @@ std::string convertFromUtf16(const char* to, std::u16string_view text) {
     return bytes;
 }
 
+// The desktop window: what lies under a point where no window is; it has no top-level window.
+const HWND desktopWindow = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
+
+// A window's control: what a point inside the window answers.
+HWND controlOf(HWND window) {
+    return reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(window) + 1);
+}
+
+const sim::Window* findWindow(HWND handle) {
+    for (const sim::Window& window : state().windows) {
+        if (window.handle == handle || controlOf(window.handle) == handle) return &window;
+    }
+    return nullptr;
+}
+
+// The changes whose moment has come, in their order; each may schedule more.
+void applyDueChanges() {
+    SimulatedSystem& s = state();
+    while (!s.changesAt.empty() && s.changesAt.begin()->first <= s.clock) {
+        std::function<void()> change = std::move(s.changesAt.begin()->second);
+        s.changesAt.erase(s.changesAt.begin());
+        change();
+    }
+}
+
+void advanceClock(std::uint64_t ms) {
+    state().clock += ms;
+    applyDueChanges();
+}
+
+std::string handleText(HWND window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", static_cast<void*>(window));
+    return text;
+}
+
 // A path in the trace: as the system got it, and in UTF-8 for the trace's lines.
 void tracePath(sim::Event& event, std::u16string_view path) {
     event.wideText = path;
@@ -350,6 +406,40 @@ std::string Event::describe() const {
     case Op::disableWindowsGhosting:
         line = "disableWindowsGhosting";
         break;
+    case Op::windowFromPoint:
+        line = "windowFromPoint " + std::to_string(point.x) + "," + std::to_string(point.y) +
+               " -> " + handleText(window);
+        break;
+    case Op::rootWindow:
+        line = "rootWindow " + handleText(owner) + " -> " + handleText(window);
+        break;
+    case Op::foregroundWindow:
+        line = "foregroundWindow -> " + handleText(window);
+        break;
+    case Op::isMinimized:
+        line = "isMinimized " + handleText(window) + (result != 0 ? " -> yes" : " -> no");
+        break;
+    case Op::windowProcessId:
+        line = "windowProcessId " + handleText(window) + " -> " + std::to_string(result);
+        break;
+    case Op::windowClassName:
+        line = "windowClassName " + handleText(window) + " -> ";
+        appendEscaped(line, sim::utf8(wideText));
+        break;
+    case Op::processImagePath:
+        line = "processImagePath " + std::to_string(value) + " -> ";
+        appendEscaped(line, succeeded ? sim::utf8(wideText) : "refused");
+        break;
+    case Op::processIntegrityLevel: {
+        char level[16];
+        std::snprintf(level, sizeof level, "0x%x", result);
+        line = "processIntegrityLevel " + std::to_string(value) + " -> " +
+               (succeeded ? std::string(level) : std::string("refused"));
+        break;
+    }
+    case Op::currentProcessId:
+        line = "currentProcessId -> " + std::to_string(result);
+        break;
     }
     return line;
 }
@@ -428,6 +518,36 @@ UINT registeredFormat(std::u16string_view name) {
 void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError = errorCode; }
 void failModuleFileName(DWORD errorCode) { state().moduleFileNameError = errorCode; }
 void setPauseOvershoot(std::uint64_t ms) { state().pauseOvershoot = ms; }
+
+void addWindow(const Window& window) {
+    removeWindow(window.handle);
+    state().windows.push_back(window);
+}
+void removeWindow(HWND window) {
+    auto& windows = state().windows;
+    std::erase_if(windows, [&](const Window& w) { return w.handle == window; });
+    if (state().foreground == window) state().foreground = nullptr;
+}
+void setMinimized(HWND window, bool minimized) {
+    for (Window& w : state().windows) {
+        if (w.handle == window) w.minimized = minimized;
+    }
+}
+void setForegroundWindow(HWND window) { state().foreground = window; }
+void setIntegrityLevel(DWORD processId, DWORD level, bool readable) {
+    state().integrity[processId] = {level, readable};
+}
+void at(std::uint64_t atMs, std::function<void()> change) {
+    state().changesAt.emplace(atMs, std::move(change));
+}
+void afterSends(int nthSend, std::function<void()> change) {
+    state().changesAfterSends.emplace_back(nthSend, std::move(change));
+}
+void refuseSendInput(int fromNthSend) {
+    state().sendsUntilRefused = fromNthSend;
+    state().sendsRefused = false;
+}
+void setInjectedKeyLag(std::uint64_t ms) { state().injectedKeyLag = ms; }
 std::string utf8(std::u16string_view text) { return convertFromUtf16("UTF-8", text); }
 std::u16string utf16(std::string_view utf8Text) { return convertToUtf16("UTF-8", utf8Text); }
 
@@ -501,12 +621,36 @@ UINT sendInput(UINT count, INPUT* inputs, int recordSize) {
     sim::Event& event = record(sim::Op::sendInput);
     if (state().tracing) event.inputs.assign(inputs, inputs + count);
     event.recordSize = recordSize;
-    event.result = count;
     SimulatedSystem& s = state();
+    if (s.sendsUntilRefused > 0 && --s.sendsUntilRefused == 0) s.sendsRefused = true;
+    event.result = s.sendsRefused ? 0 : count;
+    event.succeeded = !s.sendsRefused;
+    if (!s.sendsRefused) {
+        s.lastSendAt = s.clock;
+        s.lastSendPressed.clear();
+        for (UINT i = 0; i < count; ++i) {
+            if (inputs[i].type == INPUT_KEYBOARD && (inputs[i].ki.dwFlags & KEYEVENTF_KEYUP) == 0) {
+                s.lastSendPressed.push_back(inputs[i].ki.wVk);
+            }
+        }
+    }
     if (s.sendsUntilKey > 0 && --s.sendsUntilKey == 0) {
         s.keyHolds[s.keyAfterSends] = {s.clock, s.clock + s.keyAfterSendsHoldMs};
     }
-    return count;
+    // Each change counts its sends down; those that reach zero happen now, in their order.
+    std::vector<std::function<void()>> due;
+    auto& pending = s.changesAfterSends;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (--it->first == 0) {
+            due.push_back(std::move(it->second));
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const UINT inserted = event.result;
+    for (auto& change : due) change();
+    return inserted;
 }
 
 UINT mapVirtualKey(UINT code, UINT mapType) {
@@ -609,12 +753,12 @@ bool closeClipboard() {
 
 void sleep(DWORD milliseconds) {
     record(sim::Op::sleep).value = milliseconds;
-    state().clock += milliseconds + state().pauseOvershoot;
+    advanceClock(milliseconds + state().pauseOvershoot);
 }
 
 void retryPause(DWORD milliseconds) {
     record(sim::Op::retryPause).value = milliseconds;
-    state().clock += milliseconds;
+    advanceClock(milliseconds);
 }
 
 bool cursorPos(POINT& position) {
@@ -683,8 +827,12 @@ SHORT asyncKeyState(int virtualKey) {
     const auto& holds = state().keyHolds;
     auto found = holds.find(static_cast<UINT>(virtualKey));
     const std::uint64_t now = state().clock;
-    const bool down =
-        found != holds.end() && now >= found->second.downAt && now < found->second.upAt;
+    const SimulatedSystem& s = state();
+    const bool stillInjected = now < s.lastSendAt + s.injectedKeyLag &&
+                               std::find(s.lastSendPressed.begin(), s.lastSendPressed.end(),
+                                         static_cast<UINT>(virtualKey)) != s.lastSendPressed.end();
+    const bool down = stillInjected || (found != holds.end() && now >= found->second.downAt &&
+                                        now < found->second.upAt);
     event.result = down ? 0x8000 : 0;
     return static_cast<SHORT>(down ? 0x8000 : 0);
 }
@@ -714,6 +862,89 @@ void removeQueuedKeyMessages(int virtualKey) {
 bool disableWindowsGhosting() {
     record(sim::Op::disableWindowsGhosting);
     return true;
+}
+
+HWND windowFromPoint(POINT point) {
+    sim::Event& event = record(sim::Op::windowFromPoint);
+    event.point = point;
+    event.window = desktopWindow;
+    const auto& windows = state().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (point.x >= it->left && point.x < it->left + it->width && point.y >= it->top &&
+            point.y < it->top + it->height) {
+            event.window = controlOf(it->handle);
+            break;
+        }
+    }
+    return event.window;
+}
+
+HWND rootWindow(HWND window) {
+    sim::Event& event = record(sim::Op::rootWindow);
+    event.owner = window;
+    const sim::Window* found = findWindow(window);
+    event.window = found != nullptr ? found->handle : nullptr;
+    return event.window;
+}
+
+HWND foregroundWindow() {
+    sim::Event& event = record(sim::Op::foregroundWindow);
+    event.window = state().foreground;
+    return event.window;
+}
+
+bool isMinimized(HWND window) {
+    sim::Event& event = record(sim::Op::isMinimized);
+    event.window = window;
+    const sim::Window* found = findWindow(window);
+    event.result = found != nullptr && found->minimized ? 1 : 0;
+    return event.result != 0;
+}
+
+DWORD windowProcessId(HWND window) {
+    sim::Event& event = record(sim::Op::windowProcessId);
+    event.window = window;
+    const sim::Window* found = findWindow(window);
+    event.result = found != nullptr ? found->processId : 0;
+    return event.result;
+}
+
+std::u16string windowClassName(HWND window) {
+    sim::Event& event = record(sim::Op::windowClassName);
+    event.window = window;
+    const sim::Window* found = findWindow(window);
+    event.wideText = found != nullptr ? found->className : std::u16string();
+    return event.wideText;
+}
+
+std::u16string processImagePath(DWORD processId) {
+    sim::Event& event = record(sim::Op::processImagePath);
+    event.value = processId;
+    for (const sim::Window& window : state().windows) {
+        if (window.processId == processId && !window.imagePath.empty()) {
+            event.wideText = window.imagePath;
+            return event.wideText;
+        }
+    }
+    event.succeeded = false;
+    return {};
+}
+
+bool processIntegrityLevel(DWORD processId, DWORD& level) {
+    sim::Event& event = record(sim::Op::processIntegrityLevel);
+    event.value = processId;
+    const SimulatedSystem::Integrity integrity = state().integrity[processId];
+    event.succeeded = integrity.readable;
+    if (!integrity.readable) return false;
+    event.result = integrity.level;
+    level = integrity.level;
+    return true;
+}
+
+DWORD currentProcessId() {
+    sim::Event& event = record(sim::Op::currentProcessId);
+    event.result = sim::zorvelProcessId;
+    return event.result;
 }
 
 }  // namespace sys

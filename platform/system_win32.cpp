@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/system.h"
@@ -48,6 +49,29 @@ public:
 private:
     HGLOBAL block_;
 };
+
+// Closes a handle that is null when it is not open (a process or a token).
+class OpenHandle {
+public:
+    explicit OpenHandle(HANDLE handle) : handle_(handle) {}
+    OpenHandle(const OpenHandle&) = delete;
+    OpenHandle& operator=(const OpenHandle&) = delete;
+    ~OpenHandle() {
+        if (handle_ != nullptr) CloseHandle(handle_);
+    }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// The named kernel32 function, or nullptr when this system lacks it.
+template <class Function>
+Function kernel32Function(const char* name) {
+    HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
+    if (kernel32 == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(kernel32, name)));
+}
 
 // Frees a buffer that FormatMessageW allocated.
 class LocalText {
@@ -225,6 +249,66 @@ void removeQueuedKeyMessages(int virtualKey) {
         PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | inputOnly);
     }
 }
+
+HWND windowFromPoint(POINT point) { return WindowFromPoint(point); }
+
+HWND rootWindow(HWND window) { return window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr; }
+
+HWND foregroundWindow() { return GetForegroundWindow(); }
+
+bool isMinimized(HWND window) { return IsIconic(window) != 0; }
+
+DWORD windowProcessId(HWND window) {
+    DWORD processId = 0;
+    if (window == nullptr || GetWindowThreadProcessId(window, &processId) == 0) return 0;
+    return processId;
+}
+
+std::u16string windowClassName(HWND window) {
+    // A class name has at most 256 characters.
+    wchar_t name[257] = {};
+    const int length = GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    return std::u16string(reinterpret_cast<const char16_t*>(name),
+                          length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::u16string processImagePath(DWORD processId) {
+    using Query = BOOL(WINAPI*)(HANDLE, DWORD, wchar_t*, DWORD*);
+    static const auto query = kernel32Function<Query>("QueryFullProcessImageNameW");
+    if (query == nullptr) return {};
+    // The limited right is granted for most processes, also for one running as administrator.
+    OpenHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (process.get() == nullptr) return {};
+    std::u16string path(32768, u'\0');
+    DWORD length = static_cast<DWORD>(path.size());
+    if (!query(process.get(), 0, reinterpret_cast<wchar_t*>(path.data()), &length)) return {};
+    path.resize(length);
+    return path;
+}
+
+bool processIntegrityLevel(DWORD processId, DWORD& level) {
+    OpenHandle process(processId == GetCurrentProcessId()
+                           ? nullptr
+                           : OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (processId != GetCurrentProcessId() && process.get() == nullptr) return false;
+    HANDLE token = nullptr;
+    const HANDLE source = process.get() != nullptr ? process.get() : GetCurrentProcess();
+    if (!OpenProcessToken(source, TOKEN_QUERY, &token)) return false;
+    OpenHandle tokenHandle(token);
+    // The label holds a SID of a few sub-authorities: a small buffer, aligned for the structure.
+    alignas(TOKEN_MANDATORY_LABEL) BYTE buffer[128];
+    DWORD size = 0;
+    if (!GetTokenInformation(token, TokenIntegrityLevel, buffer, sizeof buffer, &size))
+        return false;
+    const PSID sid = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer)->Label.Sid;
+    if (sid == nullptr || !IsValidSid(sid)) return false;
+    const UCHAR parts = *GetSidSubAuthorityCount(sid);
+    if (parts == 0) return false;
+    level = *GetSidSubAuthority(sid, parts - 1);
+    return true;
+}
+
+DWORD currentProcessId() { return GetCurrentProcessId(); }
 
 bool disableWindowsGhosting() {
     static const auto disable = user32Function<void(WINAPI*)()>("DisableProcessWindowsGhosting");
