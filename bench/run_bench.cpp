@@ -43,6 +43,8 @@ namespace {
 constexpr int runRecords = 10'000;
 const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 constexpr RecordedPositions positions{100, 200, 300, 400};
+// The simulated system's target form, as STEP1 notes it.
+const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
 
 // Records of the usual shape: small counts, Shift-JIS texts of a few characters.
 std::string journalOf(int records) {
@@ -64,7 +66,7 @@ void BM_RunOfRecords(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t clockBefore = sim::now();
         const std::uint64_t allocationsBefore = heapAllocations;
-        runEntry(owner, positions);
+        runEntry(owner, positions, target);
         allocations = heapAllocations - allocationsBefore;
         waitedMs = sim::now() - clockBefore;
     }

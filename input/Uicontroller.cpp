@@ -93,7 +93,6 @@ void TUIController::addLeftClick() {
     }
 }
 
-void TUIController::send() {
-    // What the system accepted is deliberately not examined: the run keeps its fixed timing.
-    sys::sendInput(static_cast<UINT>(cursor - inputs), inputs, static_cast<int>(sizeof(INPUT)));
+UINT TUIController::send() {
+    return sys::sendInput(count(), inputs, static_cast<int>(sizeof(INPUT)));
 }

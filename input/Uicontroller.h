@@ -20,8 +20,10 @@ public:
     void addMoveTo(std::int32_t x, std::int32_t y);
     // A left-button press and release, wherever the pointer is.
     void addLeftClick();
-    // All filled records, in one SendInput call.
-    void send();
+    // All filled records, in one SendInput call; returns how many of them the system took.
+    UINT send();
+    // The number of filled records.
+    UINT count() const { return static_cast<UINT>(cursor - inputs); }
 
     static constexpr int capacity = 1000;
 

@@ -48,8 +48,9 @@ std::string dwordBytes(DWORD value) {
 
 }  // namespace
 
-TClipboard::TClipboard(HWND owner)
+TClipboard::TClipboard(HWND owner, void (*betweenTries)())
     : owner_(owner),
+      betweenTries_(betweenTries),
       ansiCodePage_(sys::ansiCodePage()),
       locale_(sys::systemDefaultLocale()),
       marks_{} {
@@ -68,6 +69,7 @@ void TClipboard::open() {
     for (int tried = 1;; ++tried) {
         if (sys::openClipboard(owner_)) return;
         if (tried == openTries) break;
+        if (betweenTries_ != nullptr) betweenTries_();
         sys::retryPause(retryPauseMs);
     }
     throw Exception(fromCp932(texts::clipboardCannotOpen));

@@ -9,8 +9,10 @@
 class TClipboard {
 public:
     // Reads the system's ANSI code page and locale and registers the marking formats, once for
-    // the object's life. Throws EOSError when the system refuses a registration.
-    explicit TClipboard(HWND owner = nullptr);
+    // the object's life. Throws EOSError when the system refuses a registration. `betweenTries`,
+    // when given, is called before each pause between two tries to open the clipboard, and may
+    // throw to give up at once.
+    explicit TClipboard(HWND owner = nullptr, void (*betweenTries)() = nullptr);
 
     // Opens and empties the clipboard; stores the three marks; closes it.
     void Clear();
@@ -33,6 +35,7 @@ private:
     void storeMarks();
 
     HWND owner_;
+    void (*betweenTries_)();
     UINT ansiCodePage_;
     LCID locale_;
     // "ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory" and

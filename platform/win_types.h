@@ -80,6 +80,12 @@ inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_UNICODETEXT = 13;
 inline constexpr UINT CF_LOCALE = 16;
 inline constexpr int VK_ESCAPE = 0x1b;
+inline constexpr int VK_SHIFT = 0x10;
+inline constexpr int VK_CONTROL = 0x11;
+inline constexpr int VK_MENU = 0x12;
+inline constexpr int VK_LWIN = 0x5b;
+inline constexpr int VK_RWIN = 0x5c;
+inline constexpr UINT MB_ICONWARNING = 0x00000030;
 
 // The virtual desktop: the rectangle around every monitor.
 inline constexpr int SM_XVIRTUALSCREEN = 76;

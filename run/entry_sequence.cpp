@@ -70,7 +70,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.wait(settleMs);
     pace.send(*batches.clickFirst);
     pace.wait(settleMs);
-    clipboard.SetTextBuf(typeText);
+    pace.put(clipboard, typeText);
     pace.send(paste);
     pace.send(tab);
 
@@ -84,15 +84,15 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
 
     // Tab stops 3 to 5.
     pace.wait(settleMs);
-    clipboard.SetTextBuf(record.firstText);
+    pace.put(clipboard, record.firstText);
     pace.send(paste);
     pace.send(tab);
     pace.wait(settleMs);
-    clipboard.SetTextBuf(texts::partition, ownTextsCodePage);
+    pace.put(clipboard, texts::partition, ownTextsCodePage);
     pace.send(paste);
     pace.send(tab);
     pace.wait(settleMs);
-    clipboard.SetTextBuf(record.secondText);
+    pace.put(clipboard, record.secondText);
     pace.send(paste);
     pace.send(tab);
 
@@ -102,7 +102,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.wait(shortSettleMs);
     pace.send(tab);
     pace.wait(settleMs);
-    clipboard.SetTextBuf(record.thirdText);
+    pace.put(clipboard, record.thirdText);
     pace.send(paste);
 
     pace.wait(settleMs);

@@ -23,8 +23,8 @@ struct EntryBatches {
 // into the two click batches now. Throws Exception when the screen size is reported as 0.
 EntryBatches buildEntryBatches(const RecordedPositions& positions);
 
-// Enters one record. Blocks for the sequence's fixed waits (4900 ms); the target application is
-// never consulted. A clipboard that stays held throws, leaving the record entered up to there;
-// so does Esc, through `pace` (EUserStop).
+// Enters one record. Blocks for the sequence's fixed waits (4900 ms); what the target application
+// does is never consulted. A clipboard that stays held throws, leaving the record entered up to
+// there; so do Esc and every look of `pace` and its target guard (ERunStop).
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
                  std::string_view typeText, const JournalRecord& record);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/forms_win32.h"
+#include "run/target_guard.h"
 
 class TCore : public TForm {
 public:
@@ -30,6 +31,10 @@ public:
     std::int32_t firstPosY = 0;
     std::int32_t nextPosX = 0;
     std::int32_t nextPosY = 0;
+    // The program whose window lay under each position when it was recorded; never shown. The
+    // run enters its records only into a window of the first.
+    TargetProgram firstProgram;
+    TargetProgram nextProgram;
 
     void execClick(TObject* Sender);
     void getFirstXYClick(TObject* Sender);

@@ -18,6 +18,8 @@ namespace {
 
 const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 const RecordedPositions bothRecorded{100, 200, 300, 400};
+// The simulated system's target form, as STEP1 notes it.
+const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
 
 // "𠮷田 한국": 𠮷 is a surrogate pair; neither it nor Hangul is in code page 932 or 1252.
 const std::u16string folder = u"C:\\Users\\\U00020BB7\u7530 \ud55c\uad6d";
@@ -36,7 +38,7 @@ TEST_F(AnsiCodePage, FolderOutsideEveryCodePageIsFound) {
         sim::setAnsiCodePage(codePage);
         sim::setModuleFileName(folder + u"\\Zorvel.exe");
         sim::addFile(folder + u"\\journal.txt", "");
-        runEntry(owner, bothRecorded);
+        runEntry(owner, bothRecorded, target);
         ASSERT_FALSE(sim::trace().empty());
         EXPECT_EQ(sim::trace().back().op, sim::Op::messageBox) << codePage;
         EXPECT_EQ(sim::trace().back().wideText, texts_utf16::settingsMissing) << codePage;
@@ -101,7 +103,7 @@ TEST_F(AnsiCodePage, FileThatCannotBeOpenedIsShownWithItsPathExactly) {
         sim::addFile(at + u"\\conf.txt", "type");
         sim::holdFileForWriting(at + u"\\conf.txt", true);
         try {
-            runEntry(owner, bothRecorded);
+            runEntry(owner, bothRecorded, target);
             ADD_FAILURE() << "no error";
         } catch (const EFOpenError& error) {
             EXPECT_EQ(error.Message(),

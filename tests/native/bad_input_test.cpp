@@ -38,7 +38,7 @@ void freshSystem() {
 std::optional<std::u16string> runJournal(std::string bytes) {
     sim::addFile(journal, std::move(bytes));
     try {
-        runEntry(owner, positions);
+        runEntry(owner, positions, target);
     } catch (const EConvertError& error) {
         return error.Message();
     }
@@ -224,9 +224,10 @@ TEST(BadInput, HugeDownCountIsSentInFull) {
         ASSERT_EQ(event.inputs[1].ki.wVk, 40);
         ASSERT_EQ(event.inputs[1].ki.dwFlags, KEYEVENTF_KEYUP);
         const sim::Op before = pressesAfterTab.back() == 0 ? sim::Op::sleep : sim::Op::sendInput;
-        // Past the looks at Esc and the clock's readings in between.
+        // Past the looks at the keys and at the window in front, and the clock's readings.
         std::size_t previous = i - 1;
         while (trace[previous].op == sim::Op::asyncKeyState ||
+               trace[previous].op == sim::Op::foregroundWindow ||
                trace[previous].op == sim::Op::monotonicClock) {
             --previous;
         }

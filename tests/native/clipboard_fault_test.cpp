@@ -180,7 +180,8 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
         sim::addFile("C:\\Zorvel\\conf.txt", "T\r\n");
         sim::addFile("C:\\Zorvel\\journal.txt", "3\t1\tA\tB\tC1\r\n3\t1\tA\tB\tC2\r\n");
         sim::failClipboardCall(c.failing, c.nthCall, errorAccessDenied);
-        EXPECT_EQ(raisedBy([] { runEntry(owner, positions); }).ErrorCode(), errorAccessDenied)
+        EXPECT_EQ(raisedBy([] { runEntry(owner, positions, target); }).ErrorCode(),
+                  errorAccessDenied)
             << c.name;
 
         const Steps secondRecord = recordSteps("T", second);

@@ -84,7 +84,7 @@ protected:
 
 TEST_F(EntrySequence, EntersOneRecordStepByStep) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions);
+    runEntry(owner, positions, target);
     EXPECT_TRUE(sameSteps(runSteps(),
                           concat({{"wait 2000"}, recordOfThreeOneABC, {"completion message"}})));
     EXPECT_EQ(sim::clipboardText(), "C");
@@ -92,7 +92,7 @@ TEST_F(EntrySequence, EntersOneRecordStepByStep) {
 
 TEST_F(EntrySequence, BatchesAreBuiltInOrderBeforeTheJournalIsRead) {
     sim::addFile(journal, "");
-    runEntry(owner, positions);
+    runEntry(owner, positions, target);
     Steps building;
     for (const sim::Event& event : sim::trace()) {
         if (event.op == sim::Op::readFile && event.text == journal) break;
@@ -123,7 +123,7 @@ TEST_F(EntrySequence, DownPressesFollowTheCounts) {
     for (const Case& c : cases) {
         SetUp();
         sim::addFile(journal, c.line);
-        runEntry(owner, positions);
+        runEntry(owner, positions, target);
         const Steps steps = runSteps();
         ASSERT_GT(steps.size(), 14u) << c.line;
         const Steps choiceLists(steps.begin() + 6, steps.begin() + 6 + c.choiceLists.size());
@@ -134,7 +134,7 @@ TEST_F(EntrySequence, DownPressesFollowTheCounts) {
 
 TEST_F(EntrySequence, MissingTextsArePastedEmpty) {
     sim::addFile(journal, "0\t0\tA");
-    runEntry(owner, positions);
+    runEntry(owner, positions, target);
     const Steps steps = runSteps();
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "put "), 2);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "paste "), 2);
@@ -146,7 +146,7 @@ TEST_F(EntrySequence, MissingTextsArePastedEmpty) {
 
 TEST_F(EntrySequence, EmptyJournalWaitsAndReports) {
     sim::addFile(journal, "");
-    runEntry(owner, positions);
+    runEntry(owner, positions, target);
     EXPECT_EQ(runSteps(), (Steps{"wait 2000", "completion message"}));
     EXPECT_EQ(sim::clipboardText(), "before the run");
 }
@@ -155,7 +155,7 @@ TEST_F(EntrySequence, BadLineEndsTheRunAfterTheRecordsBeforeIt) {
     sim::addFile(journal,
                  "3\t1\tA\tB\tC1\r\n3\t1\tA\tB\tC2\n3\t1\tA\tB\tC3\r\r\n3\t1\tA\tB\tC5\r\n");
     try {
-        runEntry(owner, positions);
+        runEntry(owner, positions, target);
         ADD_FAILURE() << "the empty line converted";
     } catch (const EConvertError& error) {
         EXPECT_EQ(error.Message(), expected::message(texts_utf16::notAnInteger, u""));
@@ -186,7 +186,7 @@ TEST_F(EntrySequence, HeldClipboardEndsTheRunAtThatStep) {
         // The second record's n-th clipboard step meets a clipboard held for a minute.
         sim::holdClipboardAtOpen(static_cast<int>(clipboardSteps.size() + n + 1), 1000000);
         try {
-            runEntry(owner, positions);
+            runEntry(owner, positions, target);
             ADD_FAILURE() << "clipboard step " << n << " did not fail";
         } catch (const Exception& error) {
             EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotOpen) << n;
@@ -205,7 +205,7 @@ TEST_F(EntrySequence, BrieflyHeldClipboardDelaysOnlyByItsRetries) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     // Taken by another program at the paste of the first text (at 4500 ms), for 60 ms.
     sim::holdClipboardAtOpen(2, 4560);
-    runEntry(owner, positions);
+    runEntry(owner, positions, target);
     Steps expected = concat({{"wait 2000"}, recordOfThreeOneABC, {"completion message"}});
     expected[16] = "put A (after 3 retries)";
     EXPECT_TRUE(sameSteps(runSteps(), expected));
@@ -219,7 +219,7 @@ TEST_F(EntrySequence, EveryRecordWaits4900Ms) {
         std::string lines;
         for (int i = 0; i < records; ++i) lines += "2\t2\tA\tB\tC\r\n";
         sim::addFile(journal, lines);
-        runEntry(owner, positions);
+        runEntry(owner, positions, target);
         const std::uint64_t expected = 2000u + 4900u * static_cast<unsigned>(records);
         EXPECT_EQ(sim::now(), expected) << records;
         EXPECT_EQ(totalOf(sim::Op::sleep), expected) << records;
@@ -234,7 +234,7 @@ TEST_F(EntrySequence, UnicodeTextsFollowTheirCodePagesOnAnEnglishSystem) {
     sim::setSystemLocale(0x0409);
     sim::addFile(conf, "Typ\xe9\r\n");
     sim::addFile(journal, "3\t1\tA\xe9\tB\tC\r\n");
-    runEntry(owner, positions);
+    runEntry(owner, positions, target);
     Steps expected = concat({{"wait 2000"}, recordOfThreeOneABC, {"completion message"}});
     // Texts from the files are in the system's code page; the partition is ours, in 932.
     std::replace(expected.begin(), expected.end(), "put T"s, "put Typ\xe9"s);
@@ -248,7 +248,7 @@ TEST_F(EntrySequence, UnicodeTextsFollowTheirCodePagesOnAnEnglishSystem) {
 
 TEST_F(EntrySequence, ClipboardFormatsAreRegisteredOncePerRun) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions);
+    runEntry(owner, positions, target);
     const auto& trace = sim::trace();
     auto entering = std::find_if(trace.begin(), trace.end(), [](const sim::Event& event) {
         return event.op == sim::Op::sleep;
@@ -271,7 +271,7 @@ TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     sim::setScreenSize(1920, 0);
     try {
-        runEntry(owner, positions);
+        runEntry(owner, positions, target);
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), texts_utf16::screenSizeUnknown);
@@ -289,7 +289,7 @@ TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
 TEST_F(EntrySequence, PositionOffTheDesktopEndsTheRunBeforeAnythingIsSent) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     try {
-        runEntry(owner, RecordedPositions{100, 200, -300, 400});
+        runEntry(owner, RecordedPositions{100, 200, -300, 400}, target);
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), texts_utf16::positionOffDesktop);
@@ -388,7 +388,7 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
         } else {
             sim::holdKeyDownAfterSends(VK_ESCAPE, c.afterSends, 100);
         }
-        runEntry(owner, positions);  // the stop is no error: it returns as after any run
+        runEntry(owner, positions, target);  // the stop is no error: it returns as after any run
         EXPECT_TRUE(sameSteps(runSteps(), c.steps)) << c.name;
         EXPECT_EQ(sim::clipboardText(), c.clipboard) << c.name;
         // The notice comes at the look that saw the key, at most 20 ms after it went down.
@@ -404,7 +404,7 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
 // (That every send has a look of its own right before it, the step lists show.)
 TEST_F(EntrySequence, EscIsLookedAtEvery20MsOfEveryWait) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions);
+    runEntry(owner, positions, target);
     std::vector<std::uint64_t> looks;
     std::uint64_t lastSendAt = 0;
     for (const sim::Event& event : sim::trace()) {
@@ -445,7 +445,7 @@ TEST_F(EntrySequence, FineTimerLastsExactlyTheRun) {
         if (c.escDown) sim::holdKeyDown(VK_ESCAPE, 3000, 3100);
         sim::refuseTimerPeriod(c.refused);
         try {
-            runEntry(owner, positions);
+            runEntry(owner, positions, target);
         } catch (const EConvertError&) {
         }
         Steps around;  // the timer calls and what bounds the run

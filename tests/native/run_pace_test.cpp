@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/simulated_system.h"
 #include "run/run_pace.h"
@@ -15,7 +16,9 @@ TEST(RunPace, WaitsEndAtTheirDeadlineHoweverLongThePausesRun) {
         for (DWORD ms : {2000u, 500u, 200u, 37u, 1u}) {
             sim::reset();
             sim::setPauseOvershoot(overshoot);
-            TRunPace pace;
+            const TUIController noBatch;
+            TTargetGuard guard({}, {}, {}, noBatch, noBatch);
+            TRunPace pace(guard);
             pace.wait(ms);
             // Only the last pause's overshoot reaches past the deadline: a chain of pauses would
             // end the 2000 ms wait some 134 overshoots late.
@@ -27,12 +30,41 @@ TEST(RunPace, WaitsEndAtTheirDeadlineHoweverLongThePausesRun) {
             std::uint64_t lastLook = 0;
             std::uint64_t widestGap = 0;
             for (const sim::Event& event : sim::trace()) {
-                if (event.op != sim::Op::asyncKeyState) continue;
+                if (event.op != sim::Op::asyncKeyState || event.value != VK_ESCAPE) continue;
                 widestGap = std::max(widestGap, event.at - lastLook);
                 lastLook = event.at;
             }
             EXPECT_EQ(lastLook, sim::now()) << ms;
             EXPECT_LE(widestGap, TRunPace::lookIntervalMs + overshoot) << ms;
+        }
+    }
+}
+
+// The keys that would turn the run's keys into others are looked at only once the run's own keys
+// have had modifierSettleMs to be taken by the system, and always at the deadline, right before
+// the sends that follow.
+TEST(RunPace, ModifierKeysAreLookedAtOnceTheRunsOwnKeysHaveSettled) {
+    for (DWORD ms : {2000u, 500u, 200u, 37u}) {
+        sim::reset();
+        const TUIController noBatch;
+        TTargetGuard guard({}, {}, {}, noBatch, noBatch);
+        TRunPace pace(guard);
+        pace.wait(ms);
+        std::vector<std::uint64_t> looks;
+        for (const sim::Event& event : sim::trace()) {
+            if (event.op == sim::Op::asyncKeyState && event.value == VK_SHIFT)
+                looks.push_back(event.at);
+        }
+        ASSERT_FALSE(looks.empty()) << ms;
+        EXPECT_EQ(looks.back(), ms) << ms;
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            EXPECT_TRUE(looks[i] >= TRunPace::modifierSettleMs || looks[i] == ms) << ms;
+            if (i > 0) {
+                EXPECT_LE(looks[i] - looks[i - 1], TRunPace::lookIntervalMs) << ms;
+            }
+        }
+        if (ms > TRunPace::modifierSettleMs) {
+            EXPECT_LE(looks.front(), TRunPace::modifierSettleMs + TRunPace::lookIntervalMs) << ms;
         }
     }
 }

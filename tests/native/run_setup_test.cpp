@@ -20,6 +20,8 @@ using namespace std::string_literals;
 
 const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 constexpr RecordedPositions bothRecorded{100, 200, 300, 400};
+// The simulated system's target form, as STEP1 notes it.
+const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
 
 // Expected trace lines, written through the trace's own formatting.
 std::string moduleFileName(const std::string& path) {
@@ -138,7 +140,7 @@ TEST_F(RunSetup, RefusesWithTheFirstFailingMessageOnly) {
         EXPECT_EQ(setUpTrace(), c.trace) << c.name;
 
         sim::clearTrace();
-        runEntry(owner, c.positions);
+        runEntry(owner, c.positions, target);
         EXPECT_EQ(setUpTrace(), c.trace) << c.name << " (whole run)";
     }
 }
@@ -198,7 +200,7 @@ TEST_F(RunSetup, FailedModulePathThrowsEOSErrorBeforeAnythingElse) {
     sim::addFile(conf, "type");
     sim::failModuleFileName(122);  // ERROR_INSUFFICIENT_BUFFER: the path did not fit
     try {
-        runEntry(owner, bothRecorded);
+        runEntry(owner, bothRecorded, target);
         ADD_FAILURE() << "no error";
     } catch (const EOSError& error) {
         EXPECT_EQ(error.ErrorCode(), 122u);
@@ -217,7 +219,7 @@ TEST_F(RunSetup, SettingsFileHeldForWritingThrowsWithItsPath) {
     sim::addFile(conf, "type");
     sim::holdFileForWriting(conf, true);
     try {
-        runEntry(owner, bothRecorded);
+        runEntry(owner, bothRecorded, target);
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& error) {
         EXPECT_EQ(error.Message(), cannotOpen(conf));
@@ -235,7 +237,7 @@ TEST_F(RunSetup, JournalIsLoadedAfterSetUpAndMayBeHeldForWriting) {
     sim::addFile("C:\\\\conf.txt", "type");
     sim::holdFileForWriting(rootJournal, true);
     try {
-        runEntry(owner, bothRecorded);
+        runEntry(owner, bothRecorded, target);
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& error) {
         EXPECT_EQ(error.Message(), cannotOpen(rootJournal));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/simulated_system.h"
 #include "run/journal_record.h"
 #include "run/run_setup.h"
+#include "run/target_guard.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
 
@@ -27,6 +29,8 @@ inline const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 // On the simulated 1920 x 1080 screen the first position is dx 3413, dy 12136 and the next one
 // dx 10239, dy 24272.
 inline constexpr RecordedPositions positions{100, 200, 300, 400};
+// The simulated system's target form (sim::targetWindow), as STEP1 notes it.
+inline const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
 
 inline std::string describeRecords(const std::vector<INPUT>& inputs) {
     std::string text;
@@ -117,31 +121,65 @@ inline std::vector<Stored> storedWith(const std::string* text, const sim::Event*
     return expected;
 }
 
-// A wait of the run, from the reading of the clock that sets its deadline: a look at Esc and a
-// reading, then pauses, each followed by a look and a reading. Shown as "wait N", N the pauses'
-// total, or "Esc cut the wait short" when a look found the key down. Moves `i` past it.
+// The name of a key the run looks at.
+inline std::string keyName(UINT virtualKey) {
+    switch (virtualKey) {
+    case VK_ESCAPE:
+        return "Esc";
+    case VK_SHIFT:
+        return "Shift";
+    case VK_CONTROL:
+        return "Ctrl";
+    case VK_MENU:
+        return "Alt";
+    case VK_LWIN:
+        return "the left Windows key";
+    case VK_RWIN:
+        return "the right Windows key";
+    default:
+        return "key " + std::to_string(virtualKey);
+    }
+}
+
+// A wait of the run, from the reading of the clock that starts it: a look at the keys (Esc, and
+// maybe the modifier keys after it), then pauses, each followed by a reading of the clock and
+// another look. Shown as "wait N", N the pauses' total, or "<key> cut the wait short" when a look
+// found a key down. Moves `i` past it.
 inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i) {
     auto at = [&](sim::Op op) { return i < trace.size() && trace[i].op == op; };
+    auto lookAt = [&](bool escape) {
+        return at(sim::Op::asyncKeyState) && (trace[i].value == VK_ESCAPE) == escape;
+    };
     std::uint64_t paused = 0;
-    ++i;  // the deadline's reading
+    ++i;  // the start's reading
     for (;;) {
-        if (!at(sim::Op::asyncKeyState)) break;
-        if (trace[i++].result != 0) return "Esc cut the wait short";
-        if (!at(sim::Op::monotonicClock)) break;
-        ++i;
+        if (!lookAt(true)) break;
+        for (bool escape = true; lookAt(escape); escape = false) {
+            const sim::Event& look = trace[i++];
+            if (look.result != 0) return keyName(look.value) + " cut the wait short";
+        }
         if (!at(sim::Op::sleep)) break;
         paused += trace[i++].value;
+        if (!at(sim::Op::monotonicClock)) break;
+        ++i;
     }
     return "wait " + std::to_string(paused);
 }
 
+inline bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
 // The trace after set-up and the building of the batches, as the steps of the sequence:
 // "wait 500", "click first", "clear", "put A", "paste A" (with what the clipboard holds at
-// that moment), "tab", "down", "completion message", "notice <text in UTF-8>" for another notice. A
-// send not right after a look at Esc shows "(Esc not looked at)"; a look that finds Esc down shows
-// "Esc seen", and the removal of queued Esc messages "drop queued Esc". A clipboard that had to be
-// retried shows
-// "(after n retries)"; one that stayed held shows "clipboard refused after n tries". A failed
+// that moment), "tab", "down", "completion message", "notice <text in UTF-8>" for another notice,
+// "warning <text in UTF-8>" for one with the warning icon. A send without a look at Esc before it
+// shows "(Esc not looked at)"; a look that finds Esc down shows "Esc seen", and the removal of
+// queued Esc messages "drop queued Esc". The target guard's looks are no steps of their own, but
+// must be there: the click on the first position after a look under it, the click on the next
+// position after a look under it and at the window in front, every other send and clipboard step
+// after a look at the window in front; a step without its look shows "(first position not looked
+// at)", "(next position not looked at)" or "(front not looked at)". A clipboard that had to be
+// retried shows "(after n retries)"; one that stayed held shows "clipboard refused after n
+// tries", and Esc seen between two tries "clipboard tried n times, then Esc seen". A failed
 // call while the clipboard is open is added to its step ("clear + emptyClipboard -> failed"),
 // and a clipboard that was opened and never closed shows "(left open)". Every open must name
 // the main window as the clipboard's owner, or its step says "(not owned by the main window)".
@@ -163,6 +201,12 @@ inline Steps runSteps() {
     std::string clipboard = sim::clipboardText();  // unchanged by set-up
     ClipboardSetUp clipboardSetUp;
     const sim::Event* conversion = nullptr;  // the latest text converted to UTF-16
+    // The looks made since the last step.
+    bool escLooked = false;
+    bool frontLooked = false;
+    std::optional<POINT> positionLooked;
+    const POINT first{positions.firstPosX, positions.firstPosY};
+    const POINT next{positions.nextPosX, positions.nextPosY};
     while (i < trace.size()) {
         const sim::Event& event = trace[i];
         switch (event.op) {
@@ -171,8 +215,26 @@ inline Steps runSteps() {
             break;
         case sim::Op::asyncKeyState:
             // The look before a send shows in the send's step; one that sees Esc is a step.
-            if (event.result != 0) steps.push_back("Esc seen");
+            if (event.result != 0) steps.push_back(keyName(event.value) + " seen");
+            escLooked = escLooked || event.value == VK_ESCAPE;
             ++i;
+            break;
+        case sim::Op::foregroundWindow:
+            frontLooked = true;
+            ++i;
+            break;
+        case sim::Op::windowFromPoint:
+            positionLooked = event.point;
+            ++i;
+            break;
+        case sim::Op::rootWindow:
+        case sim::Op::windowProcessId:
+        case sim::Op::windowClassName:
+        case sim::Op::processImagePath:
+        case sim::Op::isMinimized:
+        case sim::Op::processIntegrityLevel:
+        case sim::Op::currentProcessId:
+            ++i;  // what the guard asks about the window it found
             break;
         case sim::Op::removeQueuedKeyMessages:
             steps.push_back(event.value == VK_ESCAPE ? "drop queued Esc" : event.describe());
@@ -183,12 +245,21 @@ inline Steps runSteps() {
             ++i;  // around the whole run, not a step of it
             break;
         case sim::Op::sendInput: {
-            std::string name = nameSend(event.inputs);
-            if (name == "paste") name += " " + clipboard;
-            const bool looked = i > 0 && trace[i - 1].op == sim::Op::asyncKeyState &&
-                                trace[i - 1].value == VK_ESCAPE;
-            if (!looked) name += " (Esc not looked at)";
+            const std::string batch = nameSend(event.inputs);
+            std::string name = batch == "paste" ? batch + " " + clipboard : batch;
+            if (!escLooked) name += " (Esc not looked at)";
+            if (batch == "click first") {
+                if (!positionLooked || !samePoint(*positionLooked, first))
+                    name += " (first position not looked at)";
+            } else {
+                if (batch == "click next" && (!positionLooked || !samePoint(*positionLooked, next)))
+                    name += " (next position not looked at)";
+                if (!frontLooked) name += " (front not looked at)";
+            }
+            if (!event.succeeded) name += " -> refused";
             steps.push_back(name);
+            escLooked = frontLooked = false;
+            positionLooked.reset();
             ++i;
             break;
         }
@@ -199,6 +270,9 @@ inline Steps runSteps() {
             } else if (event.owner == owner && event.caption == texts_utf16::noticeCaption &&
                        event.value == MB_OK) {
                 steps.push_back("notice " + sim::utf8(event.wideText));
+            } else if (event.owner == owner && event.caption == texts_utf16::noticeCaption &&
+                       event.value == (MB_OK | MB_ICONWARNING)) {
+                steps.push_back("warning " + sim::utf8(event.wideText));
             } else {
                 steps.push_back("message box " + event.describe());
             }
@@ -223,12 +297,15 @@ inline Steps runSteps() {
             int tries = 0;
             bool opened = false;
             bool unowned = false;
-            while (i < trace.size() && !opened) {
+            bool escSeen = false;
+            while (i < trace.size() && !opened && !escSeen) {
                 const sim::Event& attempt = trace[i];
                 if (attempt.op == sim::Op::openClipboard) {
                     ++tries;
                     opened = attempt.succeeded;
                     unowned = unowned || attempt.owner != owner;
+                } else if (attempt.op == sim::Op::asyncKeyState && attempt.value == VK_ESCAPE) {
+                    escSeen = attempt.result != 0;
                 } else if (attempt.op != sim::Op::retryPause) {
                     break;
                 } else if (attempt.value != TClipboard::retryPauseMs) {
@@ -236,7 +313,16 @@ inline Steps runSteps() {
                 }
                 ++i;
             }
-            const std::string ownerNote = unowned ? " (not owned by the main window)" : "";
+            const std::string ownerNote =
+                std::string(unowned ? " (not owned by the main window)" : "") +
+                (frontLooked ? "" : " (front not looked at)");
+            frontLooked = false;
+            if (escSeen) {
+                steps.push_back("clipboard tried " + std::to_string(tries) +
+                                " times, then Esc seen" + ownerNote);
+                conversion = nullptr;
+                break;
+            }
             if (!opened) {
                 steps.push_back("clipboard refused after " + std::to_string(tries) + " tries" +
                                 ownerNote);

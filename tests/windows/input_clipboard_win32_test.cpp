@@ -13,7 +13,9 @@
 #include "input/Uicontroller.h"
 #include "platform/clipboard.h"
 #include "platform/exception.h"
+#include "platform/system.h"
 #include "run/entry_sequence.h"
+#include "run/target_guard.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
 
@@ -117,6 +119,34 @@ std::string clipboardData(UINT format, bool* present = nullptr) {
 
 // CF_TEXT as another program reads it: every byte of the block, the NUL included.
 std::string clipboardBlock(bool* present = nullptr) { return clipboardData(CF_TEXT, present); }
+
+// What the target guard asks of the desktop, about a window of this process: the program under a
+// point of it (this test program, the form's class), the window in front, its level.
+TEST(Win32Desktop, TheProgramUnderAPointAndTheWindowInFront) {
+    TestForm form;
+    const POINT inEdit = form.centreOf(form.edit);
+    const HWND under = sys::windowFromPoint(inEdit);
+    EXPECT_EQ(under, form.edit);
+    EXPECT_EQ(sys::rootWindow(under), form.window);
+    EXPECT_EQ(sys::rootWindow(nullptr), nullptr);
+    EXPECT_EQ(sys::foregroundWindow(), form.window);
+    EXPECT_FALSE(sys::isMinimized(form.window));
+    EXPECT_EQ(sys::windowProcessId(form.window), sys::currentProcessId());
+    EXPECT_EQ(sys::currentProcessId(), GetCurrentProcessId());
+
+    const TargetProgram program = programAt(inEdit);
+    EXPECT_EQ(program.windowClass, u"ZorvelInputTestForm");
+    const std::u16string name = u"\\zorvel_windows_tests.exe";
+    ASSERT_GT(program.path.size(), name.size());
+    EXPECT_EQ(program.path.substr(program.path.size() - name.size()), name);
+    EXPECT_EQ(program.path, sys::moduleFileName());
+
+    DWORD level = 0;
+    EXPECT_TRUE(sys::processIntegrityLevel(sys::currentProcessId(), level));
+    EXPECT_GE(level, 0x1000u);  // low or above: a level was read
+    ShowWindow(form.window, SW_MINIMIZE);
+    EXPECT_TRUE(pumpUntil([&] { return sys::isMinimized(form.window); }));
+}
 
 TEST(Win32Input, KeysAndAClickReachTheFocusedWindow) {
     TestForm form;

@@ -163,7 +163,9 @@ TEST(Win32Errors, ErrorTextHasNoTrailingLineBreak) {
 TEST(Win32Waits, WaitsEndAtTheirDeadlineAndEscEndsThemEarly) {
     using Clock = std::chrono::steady_clock;
     const TFineTimer fineTimer;
-    TRunPace pace;
+    const TUIController noBatch;
+    TTargetGuard guard({}, {}, {}, noBatch, noBatch);
+    TRunPace pace(guard);
     for (DWORD ms : {1000u, 37u}) {
         const auto start = Clock::now();
         pace.wait(ms);
@@ -182,7 +184,12 @@ TEST(Win32Waits, WaitsEndAtTheirDeadlineAndEscEndsThemEarly) {
     };
     escape(0);
     const auto start = Clock::now();
-    EXPECT_THROW(pace.wait(2000), EUserStop);
+    try {
+        pace.wait(2000);
+        ADD_FAILURE() << "Esc held down did not stop the wait";
+    } catch (const ERunStop& stop) {
+        EXPECT_EQ(stop.cause, StopCause::userStop);
+    }
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     escape(KEYEVENTF_KEYUP);
     std::printf("Esc held down ended a wait of 2000 ms after %.2f ms\n", took);
