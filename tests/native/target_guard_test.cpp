@@ -82,8 +82,7 @@ TEST_F(TargetGuard, StopsBeforeTheNextSendWheneverTheTargetIsNotWhereItWas) {
          "before the run"},
         {"another window in front between two Down presses",
          [] { sim::afterSends(5, [] { sim::setForegroundWindow(chat); }); },
-         concat(
-             {{"wait 2000"}, firstSteps(9), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
+         concat({{"wait 2000"}, firstSteps(9), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
          "T"},
         {"another window in front just before the click on the next position",
          [] { sim::at(6800, [] { sim::setForegroundWindow(chat); }); },
