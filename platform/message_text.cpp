@@ -25,19 +25,21 @@ std::u16string widened(std::string_view text) {
     return wide;
 }
 
+// A text that is not all ASCII, by the system's conversion.
 std::u16string converted(UINT codePage, std::string_view text) {
-    if (isAscii(text)) return widened(text);
     std::u16string wide = sys::toUtf16(codePage, text);
     return wide.empty() ? widened(text) : wide;
 }
 
 }  // namespace
 
-std::u16string fromCp932(std::string_view text) { return converted(shiftJis, text); }
+std::u16string fromCp932(std::string_view text) {
+    return isAscii(text) ? widened(text) : converted(shiftJis, text);
+}
 
+// The code page is asked for only when it matters.
 std::u16string fromAnsi(std::string_view text) {
-    if (isAscii(text)) return widened(text);
-    return converted(sys::ansiCodePage(), text);
+    return isAscii(text) ? widened(text) : converted(sys::ansiCodePage(), text);
 }
 
 std::u16string formatMessage(std::string_view pattern, std::u16string_view insert) {
