@@ -148,6 +148,7 @@ Bench::Bench(const Programs& programs, std::string_view name, Checks& checks,
     }
     recordFile_ = madeFilePath(kRecordFileName);
     madeFilePath(std::string(kRecordFileName) + ".utf8");
+    madeFilePath(std::string(kRecordFileName) + ".box");
     // Records left by an earlier run that ended early would count as this run's.
     for (const std::wstring& made : madeFiles_) DeleteFileW(made.c_str());
     checks_.ensure(CopyFileW(zorvelSource_.c_str(), madeFilePath("Zorvel.exe").c_str(), FALSE) != 0,
@@ -220,8 +221,10 @@ PROCESS_INFORMATION Bench::start(const std::wstring& commandLine) {
     return process;
 }
 
-void Bench::startTarget() {
-    targetProcess_ = start(L"\"" + targetExe_ + L"\" \"" + recordFile_ + L"\"");
+void Bench::startTarget(std::wstring_view options) {
+    std::wstring commandLine = L"\"" + targetExe_ + L"\" \"" + recordFile_ + L"\"";
+    if (!options.empty()) commandLine += L" " + std::wstring(options);
+    targetProcess_ = start(commandLine);
     target_ = waitForTopWindow(targetProcess_.dwProcessId, "ZorvelTargetForm", kStartTimeoutMs);
     checks_.require(target_ != nullptr, "the target form's window appears");
 }

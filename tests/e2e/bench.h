@@ -87,10 +87,14 @@ public:
     void writeFile(std::string_view name, std::string_view bytes);
     void removeFile(std::string_view name);
 
-    void startTarget();
+    // `options` follow the record file on the form's command line (ASCII).
+    void startTarget(std::wstring_view options = {});
     void startZorvel();
     HWND zorvel() const { return zorvel_; }
     HWND target() const { return target_; }
+    DWORD targetProcessId() const { return targetProcess_.dwProcessId; }
+    // The target form's record file; the form writes its other reports beside it.
+    const std::wstring& recordFilePath() const { return recordFile_; }
     HWND zorvelControl(int id) const { return GetDlgItem(zorvel_, id); }
     HWND targetControl(int id) const { return GetDlgItem(target_, id); }
     DWORD zorvelProcessId() const { return zorvelProcess_.dwProcessId; }

@@ -1,6 +1,6 @@
 // A stand-in for the data-entry form that Zorvel fills, for the end-to-end test and the demo.
 //
-//   zorvel_target_form.exe RECORD-FILE
+//   zorvel_target_form.exe RECORD-FILE [--check-text3]
 //
 // The form walks like the real one: the type field, two choice lists driven by Down presses, six
 // text fields, and the enter-one-more button. A click on the button appends the form's values as
@@ -10,6 +10,13 @@
 // fields hold in any locale; then clears the form and puts the focus back in the type field.
 // The file is opened, appended to and closed for every record, so a reader sees each record as
 // soon as it is entered.
+//
+// With --check-text3 the form checks its third Tab stop as a form with a validation rule does:
+// when that field is left holding e2e::refusedText, it shows a message box of its own, owned by
+// the form, a moment later (kCheckDelayMs). While the box is open it counts the key presses and
+// mouse button presses its thread receives and writes "<keys> <clicks>" to RECORD-FILE.box,
+// anew at the box's opening and at every press; nothing reaches the form while the box is modal,
+// so these are what went to the box.
 #include <windows.h>
 
 #include <array>
@@ -23,6 +30,8 @@ namespace {
 
 constexpr char kClassName[] = "ZorvelTargetForm";
 constexpr int kChoiceCount = 16;  // items "0" to "15"; the selected index is the count of Downs
+constexpr UINT_PTR kCheckTimer = 1;
+constexpr UINT kCheckDelayMs = 100;  // well inside the wait that follows the run's Tab
 
 using namespace e2e;  // the control ids
 
@@ -58,8 +67,17 @@ constexpr int kClientHeight = kButtonTop + kButtonHeight + 16;
 struct Form {
     std::wstring recordFile;
     HFONT font = nullptr;
+    bool checkText3 = false;
 };
 Form form;
+
+// What the form's own message box received while it was open.
+struct BoxInput {
+    bool open = false;
+    int keys = 0;
+    int clicks = 0;
+};
+BoxInput boxInput;
 
 std::string textOf(HWND control) {
     // GetWindowTextA: the text in the ANSI code page, the bytes the record file must hold.
@@ -121,6 +139,47 @@ void clearForm(HWND window) {
     SetFocus(GetDlgItem(window, kTypeField));
 }
 
+void writeBoxReport() {
+    const std::string line =
+        std::to_string(boxInput.keys) + " " + std::to_string(boxInput.clicks) + "\r\n";
+    HANDLE file = CreateFileW((form.recordFile + L".box").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Thread hooks: they see every key and mouse message the thread takes from its queue, also in the
+// message box's own modal loop.
+LRESULT CALLBACK countKeys(int code, WPARAM wParam, LPARAM lParam) {
+    constexpr LPARAM kReleased = static_cast<LPARAM>(1) << 31;
+    if (code == HC_ACTION && boxInput.open && (lParam & kReleased) == 0) {
+        ++boxInput.keys;
+        writeBoxReport();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK countClicks(int code, WPARAM wParam, LPARAM lParam) {
+    const bool press = wParam == WM_LBUTTONDOWN || wParam == WM_RBUTTONDOWN ||
+                       wParam == WM_NCLBUTTONDOWN || wParam == WM_NCRBUTTONDOWN;
+    if (code == HC_ACTION && boxInput.open && press) {
+        ++boxInput.clicks;
+        writeBoxReport();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void showRefusal(HWND window) {
+    boxInput = {.open = true};
+    writeBoxReport();
+    const std::string text(e2e::refusedMessage);
+    const std::string caption(e2e::formCaption);
+    MessageBoxA(window, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+    boxInput.open = false;
+}
+
 HWND createControl(HWND parent, const char* className, std::string_view text, DWORD style, int id,
                    int x, int y, int width, int height) {
     const std::string caption(text);
@@ -162,11 +221,21 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         createControls(window);
         return 0;
     case WM_COMMAND:
+        if (form.checkText3 && LOWORD(wParam) == kText3 && HIWORD(wParam) == EN_KILLFOCUS &&
+            textOf(reinterpret_cast<HWND>(lParam)) == e2e::refusedText) {
+            SetTimer(window, kCheckTimer, kCheckDelayMs, nullptr);
+        }
         if (LOWORD(wParam) == kEnterOneMore && HIWORD(wParam) == BN_CLICKED) {
             // The UTF-8 line first: a reader waiting for the record file then finds both.
             appendRecord(form.recordFile + L".utf8", recordLine(window, utf8TextOf));
             appendRecord(form.recordFile, recordLine(window, textOf));
             clearForm(window);
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kCheckTimer) {
+            KillTimer(window, kCheckTimer);
+            showRefusal(window);
         }
         return 0;
     case WM_ACTIVATE:
@@ -189,11 +258,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argv == nullptr || argc < 2) {
-        MessageBoxA(nullptr, "usage: zorvel_target_form RECORD-FILE", "target form",
+        MessageBoxA(nullptr, "usage: zorvel_target_form RECORD-FILE [--check-text3]", "target form",
                     MB_OK | MB_ICONERROR);
         return 2;
     }
     form.recordFile = argv[1];
+    form.checkText3 = argc > 2 && std::wstring_view(argv[2]) == L"--check-text3";
     LocalFree(argv);
     form.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
@@ -216,6 +286,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (window == nullptr) return 1;
     ShowWindow(window, SW_SHOWNORMAL);
     SetFocus(GetDlgItem(window, kTypeField));
+    if (form.checkText3) {
+        SetWindowsHookExA(WH_KEYBOARD, countKeys, nullptr, GetCurrentThreadId());
+        SetWindowsHookExA(WH_MOUSE, countClicks, nullptr, GetCurrentThreadId());
+    }
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
