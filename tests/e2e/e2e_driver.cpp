@@ -786,7 +786,7 @@ int runEscStop(Checks& checks, const Programs& programs) {
         std::printf("  the notice came %.3f s after the press was confirmed\n",
                     secondsSince(pressed));
         checks.require(holder.release(), "the helper has let Esc go");
-        const auto pressMs = holder.escapePressMs();
+        const auto pressMs = holder.keyPressMs();
         checks.require(pressMs.has_value(), "the helper reports its press");
         checks.expect(*pressMs <= kTakeMs, "Esc went down within the wait after the partition text",
                       std::to_string(*pressMs) + " ms after the text");

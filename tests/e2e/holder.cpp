@@ -28,6 +28,21 @@
 //       partition text for the OCCURRENCE-th time, presses Esc, sets EVENTS-ready, holds the key
 //       down for HOLD-MS, lets it go, and writes to the file REPORT "<press>", the milliseconds
 //       from seeing the text to pressing the key.
+//   zorvel_e2e_holder shift FIELD OCCURRENCE HOLD-MS EVENTS REPORT
+//       the same with Shift: a user who leans on the key for a moment while the run waits.
+//   zorvel_e2e_holder front FIELD OCCURRENCE EVENTS REPORT
+//       another program that comes to the front by itself (a chat window, a reminder): when FIELD
+//       shows the partition text for the OCCURRENCE-th time, opens a window with an edit box
+//       beside the form, brings it to the front with the focus in the edit box, and sets
+//       EVENTS-ready once it is in front. When EVENTS-release is set, writes to REPORT
+//       "<front>" (the milliseconds from seeing the text to being in front) and, on the next
+//       line, the edit box's text as UTF-8, then closes the window.
+//   zorvel_e2e_holder cover FIELD OCCURRENCE BUTTON EVENTS REPORT
+//       a top-most window that never takes activation (an on-screen keyboard, a notification):
+//       when FIELD shows the partition text for the OCCURRENCE-th time, shows it over the
+//       window BUTTON (a handle, in decimal) without activating it and sets EVENTS-ready. When
+//       EVENTS-release is set, writes to REPORT "<clicks> <activated>": the mouse button presses
+//       it received, and 1 when it was ever the active window (0 otherwise).
 //
 // The events are made by the driver before it starts the holder. Whatever the driver does, the
 // holder gives up after a time limit, so a hold never outlives a scenario. Paths are read from the
@@ -219,33 +234,146 @@ int listenToClipboard(DWORD holdMs, bool lookAgain, const std::string& events,
     return released ? 0 : 6;
 }
 
-void sendEscape(bool down) {
+void sendKey(WORD virtualKey, bool down) {
     INPUT key{};
     key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_ESCAPE;
-    key.ki.wScan = static_cast<WORD>(MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC));
+    key.ki.wVk = virtualKey;
+    key.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
     key.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
     SendInput(1, &key, sizeof(INPUT));
 }
 
-int pressEscape(HWND field, int occurrence, DWORD holdMs, const std::string& events,
-                const std::wstring& report) {
+int pressKey(WORD virtualKey, HWND field, int occurrence, DWORD holdMs, const std::string& events,
+             const std::wstring& report) {
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
     if (ready == nullptr || release == nullptr) return 3;
     if (!waitForOccurrence(field, occurrence, release)) return 5;
     const ULONGLONG seen = GetTickCount64();
-    sendEscape(true);
+    sendKey(virtualKey, true);
     const ULONGLONG pressed = GetTickCount64();
     SetEvent(ready);
     Sleep(holdMs);
-    sendEscape(false);
+    sendKey(virtualKey, false);
 
     FILE* out = _wfopen(report.c_str(), L"wb");
     if (out == nullptr) return 7;
     std::fprintf(out, "%llu\n", pressed - seen);
     std::fclose(out);
     return 0;
+}
+
+// Runs the window's messages until EVENTS-release is set (or the time limit passes).
+bool pumpUntil(HANDLE release) {
+    const ULONGLONG limit = GetTickCount64() + kLimitMs;
+    bool released = false;
+    while (!released && GetTickCount64() < limit) {
+        const DWORD woken = MsgWaitForMultipleObjects(1, &release, FALSE, 100, QS_ALLINPUT);
+        released = woken == WAIT_OBJECT_0;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return released;
+}
+
+// Beside the form (which opens at 20, 200), clear of both recorded positions and of Zorvel.
+constexpr int kFrontLeft = 520, kFrontTop = 200, kFrontWidth = 320, kFrontHeight = 120;
+
+int comeToFront(HWND field, int occurrence, const std::string& events, const std::wstring& report) {
+    HANDLE ready = openEvent(events, "-ready");
+    HANDLE release = openEvent(events, "-release");
+    if (ready == nullptr || release == nullptr) return 3;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = L"ZorvelE2eOtherProgram";
+    if (RegisterClassW(&windowClass) == 0) return 4;
+    if (!waitForOccurrence(field, occurrence, release)) return 5;
+    const ULONGLONG seen = GetTickCount64();
+    HWND window =
+        CreateWindowExW(0, windowClass.lpszClassName, L"zorvel e2e other program",
+                        WS_OVERLAPPEDWINDOW | WS_VISIBLE, kFrontLeft, kFrontTop, kFrontWidth,
+                        kFrontHeight, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr) return 4;
+    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                8, 8, kFrontWidth - 40, 24, window, nullptr, nullptr, nullptr);
+    if (edit == nullptr) return 4;
+    SetForegroundWindow(window);
+    SetFocus(edit);
+    if (!e2e::waitFor([&] { return GetForegroundWindow() == window; }, 5000, 1)) return 6;
+    const ULONGLONG front = GetTickCount64();
+    SetEvent(ready);
+    const bool released = pumpUntil(release);
+
+    FILE* out = _wfopen(report.c_str(), L"wb");
+    if (out == nullptr) return 7;
+    const std::string text = e2e::toCodePage(e2e::windowTextWide(edit).value_or(L"?"), CP_UTF8);
+    std::fprintf(out, "%llu\n%s", front - seen, text.c_str());
+    std::fclose(out);
+    DestroyWindow(window);
+    return released ? 0 : 8;
+}
+
+struct Cover {
+    int clicks = 0;
+    bool activated = false;
+};
+Cover cover;
+
+LRESULT CALLBACK coverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        ++cover.clicks;
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) cover.activated = true;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int coverButton(HWND field, int occurrence, HWND button, const std::string& events,
+                const std::wstring& report) {
+    HANDLE ready = openEvent(events, "-ready");
+    HANDLE release = openEvent(events, "-release");
+    if (ready == nullptr || release == nullptr) return 3;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = coverProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_INFOBK + 1);
+    windowClass.lpszClassName = L"ZorvelE2eCover";
+    if (RegisterClassW(&windowClass) == 0) return 4;
+    if (!waitForOccurrence(field, occurrence, release)) return 5;
+    // A margin all round, so that the whole button lies under it.
+    RECT area{};
+    GetWindowRect(button, &area);
+    InflateRect(&area, 8, 8);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
+                                  windowClass.lpszClassName, L"", WS_POPUP | WS_BORDER, area.left,
+                                  area.top, area.right - area.left, area.bottom - area.top, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr) return 4;
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetEvent(ready);
+    const bool released = pumpUntil(release);
+
+    FILE* out = _wfopen(report.c_str(), L"wb");
+    if (out == nullptr) return 7;
+    std::fprintf(out, "%d %d\n", cover.clicks, cover.activated ? 1 : 0);
+    std::fclose(out);
+    DestroyWindow(window);
+    return released ? 0 : 8;
 }
 
 // Arguments other than paths are ASCII.
@@ -282,13 +410,23 @@ int main() {
         return listenToClipboard(millisecondsArgument(args[2]), mode == "listen", narrow(args[3]),
                                  args[4]);
     }
-    if (mode == "escape" && argc == 7) {
-        return pressEscape(windowArgument(args[2]), numberArgument(args[3]),
-                           millisecondsArgument(args[4]), narrow(args[5]), args[6]);
+    if ((mode == "escape" || mode == "shift") && argc == 7) {
+        return pressKey(mode == "escape" ? VK_ESCAPE : VK_SHIFT, windowArgument(args[2]),
+                        numberArgument(args[3]), millisecondsArgument(args[4]), narrow(args[5]),
+                        args[6]);
+    }
+    if (mode == "front" && argc == 6) {
+        return comeToFront(windowArgument(args[2]), numberArgument(args[3]), narrow(args[4]),
+                           args[5]);
+    }
+    if (mode == "cover" && argc == 7) {
+        return coverButton(windowArgument(args[2]), numberArgument(args[3]),
+                           windowArgument(args[4]), narrow(args[5]), args[6]);
     }
     std::fprintf(stderr,
                  "usage: zorvel_e2e_holder file EVENTS PATH | clipboard FIELD OCCURRENCE HOLD-MS "
                  "EVENTS REPORT | listen HOLD-MS EVENTS REPORT | listen-eager HOLD-MS EVENTS "
-                 "REPORT | escape FIELD OCCURRENCE HOLD-MS EVENTS REPORT\n");
+                 "REPORT | escape|shift FIELD OCCURRENCE HOLD-MS EVENTS REPORT | front FIELD "
+                 "OCCURRENCE EVENTS REPORT | cover FIELD OCCURRENCE BUTTON EVENTS REPORT\n");
     return 2;
 }

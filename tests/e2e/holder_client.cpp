@@ -56,6 +56,25 @@ void Holder::pressEscape(HWND field, int occurrence, DWORD holdMs) {
           reportPath_);
 }
 
+void Holder::pressShift(HWND field, int occurrence, DWORD holdMs) {
+    start("shift " + std::to_string(reinterpret_cast<INT_PTR>(field)) + " " +
+              std::to_string(occurrence) + " " + std::to_string(holdMs) + " " + events_,
+          reportPath_);
+}
+
+void Holder::comeToFront(HWND field, int occurrence) {
+    start("front " + std::to_string(reinterpret_cast<INT_PTR>(field)) + " " +
+              std::to_string(occurrence) + " " + events_,
+          reportPath_);
+}
+
+void Holder::coverButton(HWND field, int occurrence, HWND button) {
+    start("cover " + std::to_string(reinterpret_cast<INT_PTR>(field)) + " " +
+              std::to_string(occurrence) + " " + std::to_string(reinterpret_cast<INT_PTR>(button)) +
+              " " + events_,
+          reportPath_);
+}
+
 bool Holder::held(DWORD timeoutMs) const {
     HANDLE waits[2] = {ready_, process_.hProcess};
     return WaitForMultipleObjects(2, waits, FALSE, timeoutMs) == WAIT_OBJECT_0;
@@ -95,7 +114,7 @@ std::optional<ClipboardListening> Holder::clipboardListening() const {
     return listening;
 }
 
-std::optional<long long> Holder::escapePressMs() const {
+std::optional<long long> Holder::keyPressMs() const {
     FILE* in = _wfopen(reportPath_.c_str(), L"rb");
     if (in == nullptr) return std::nullopt;
     long long pressMs = 0;
@@ -103,6 +122,32 @@ std::optional<long long> Holder::escapePressMs() const {
     std::fclose(in);
     if (!read) return std::nullopt;
     return pressMs;
+}
+
+std::optional<FrontWindowReport> Holder::frontWindowReport() const {
+    FILE* in = _wfopen(reportPath_.c_str(), L"rb");
+    if (in == nullptr) return std::nullopt;
+    FrontWindowReport report;
+    const bool read = std::fscanf(in, "%lld", &report.frontMs) == 1 && std::fgetc(in) == '\n';
+    char buffer[512];
+    size_t got = 0;
+    while (read && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        report.editText.append(buffer, got);
+    std::fclose(in);
+    if (!read) return std::nullopt;
+    return report;
+}
+
+std::optional<CoverReport> Holder::coverReport() const {
+    FILE* in = _wfopen(reportPath_.c_str(), L"rb");
+    if (in == nullptr) return std::nullopt;
+    CoverReport report;
+    int activated = 0;
+    const bool read = std::fscanf(in, "%d %d", &report.clicks, &activated) == 2;
+    std::fclose(in);
+    if (!read) return std::nullopt;
+    report.activated = activated != 0;
+    return report;
 }
 
 }  // namespace e2e

@@ -1,5 +1,6 @@
 // The driver's side of zorvel_e2e_holder.exe: another program that holds a file or the clipboard
-// open while Zorvel runs, started in the scenario's bench and released when the scenario says.
+// open while Zorvel runs, presses keys as the user, or shows a window of its own at a moment of
+// the run; started in the scenario's bench and released when the scenario says.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +30,20 @@ struct ClipboardListening {
     int busy = 0;
 };
 
+// What the window that came to the front reported: the milliseconds from the text's appearance
+// to being in front, and what its edit box held at the end (UTF-8).
+struct FrontWindowReport {
+    long long frontMs = 0;
+    std::string editText;
+};
+
+// What the top-most window over the button reported: the mouse button presses it received, and
+// whether it was ever the active window.
+struct CoverReport {
+    int clicks = 0;
+    bool activated = false;
+};
+
 class Holder {
 public:
     Holder(Bench& bench, const std::wstring& holderExe);
@@ -52,7 +67,18 @@ public:
     // Starts the holder watching the edit box like holdClipboard; it presses Esc when the box
     // shows the partition text for the `occurrence`-th time, and lets it go `holdMs` later.
     void pressEscape(HWND field, int occurrence, DWORD holdMs);
-    // True when the holder has opened what it holds (or pressed Esc), within the time.
+    // The same with Shift.
+    void pressShift(HWND field, int occurrence, DWORD holdMs);
+    // Starts the holder watching the edit box like holdClipboard; when it shows the partition
+    // text for the `occurrence`-th time, it opens a window of its own with an edit box beside the
+    // form and brings it to the front, the focus in the edit box. held() is true once it is in
+    // front; the window stays until the release.
+    void comeToFront(HWND field, int occurrence);
+    // The same, but it shows a top-most window that never takes activation over `button`, and
+    // counts the mouse clicks it receives until the release.
+    void coverButton(HWND field, int occurrence, HWND button);
+    // True when the holder has opened what it holds (or pressed its key, or shown its window),
+    // within the time.
     bool held(DWORD timeoutMs) const;
     // Lets go of a held file, and waits for the holder to end; true when it ended with code 0.
     bool release(DWORD timeoutMs = 10000);
@@ -60,8 +86,11 @@ public:
     std::optional<ClipboardHold> clipboardHold() const;
     // After the release of a clipboard listener: what it saw.
     std::optional<ClipboardListening> clipboardListening() const;
-    // After pressEscape: the milliseconds from the text's appearance to the press.
-    std::optional<long long> escapePressMs() const;
+    // After pressEscape or pressShift: the milliseconds from the text's appearance to the press.
+    std::optional<long long> keyPressMs() const;
+    // After the release of comeToFront and coverButton: what the window saw.
+    std::optional<FrontWindowReport> frontWindowReport() const;
+    std::optional<CoverReport> coverReport() const;
 
 private:
     // Starts the holder with `arguments` (ASCII) and the path that ends its command line.
