@@ -16,6 +16,15 @@
 //                        the root of the drive Y: (made by e2e-prefix make --drive)
 // esc-stop  the user presses Esc in the second record: the stop notice, the form as far as the
 //           run got, nothing more; then the whole journal entered by a second run
+// guard-form-box         the form shows its own message box part-way through the second record:
+//                        the run stops with the notice, the box gets no key and no click
+// guard-other-window     another program brings its window to the front in the second record:
+//                        the notice, its edit box stays empty; then a second run enters the journal
+// guard-topmost-cover    a top-most window that takes no activation covers the enter-one-more
+//                        button in the first record: the notice, no click on it, no record stored
+// guard-form-closed      the form is closed in the second record: the notice, nothing typed into
+//                        Zorvel's window or any other
+// guard-shift-held       the user holds Shift in a wait of the second record: the notice
 // code-page-1252, code-page-65001
 //           under that ANSI code page: the window and every message in Japanese all the same,
 //           and a journal in that code page entered exactly
@@ -25,7 +34,8 @@
 // pose      for screenshots: sets up scenes and waits for FOLDER\<scene>.done after writing
 //           FOLDER\<scene>.txt (the screen rectangles of the windows to capture)
 //
-// The scenarios of other programs' holds, and esc-stop, take HOLDER-EXE, zorvel_e2e_holder.exe.
+// The scenarios of other programs' holds, esc-stop and the guard-* scenarios take HOLDER-EXE,
+// zorvel_e2e_holder.exe.
 //
 // Exit code 0 when every check held.
 #include <fcntl.h>
@@ -70,6 +80,7 @@ double secondsSince(ULONGLONG start) {
 
 enum class Box {
     message,           // the tool's own: owned by its window, no icon
+    warning,           // the tool's own with an icon: a run stopped for a cause other than Esc
     exceptionDisplay,  // an error that left a handler: the error icon
 };
 
@@ -79,11 +90,12 @@ void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
     const std::string name(what);
     auto box = waitForMessageBox(bench.zorvelProcessId(), timeoutMs);
     checks.require(box.has_value(), name + ": a message box appears");
-    if (kind == Box::message)
+    if (kind != Box::exceptionDisplay)
         checks.expect(box->owner == bench.zorvel(), name + ": owned by Zorvel's window");
     checks.expectText(box->captionWide, caption, name + ": caption");
     checks.expectText(box->textWide, text, name + ": text");
-    const bool icon = kind == Box::exceptionDisplay;
+    // Which icon cannot be read from another process under Wine, only that there is one.
+    const bool icon = kind != Box::message;
     checks.expect(box->hasIcon == icon, name + (icon ? ": has an icon" : ": has no icon"));
     checks.require(closeMessageBox(box->window), name + ": the box closes with its OK button");
 }
@@ -738,11 +750,39 @@ int runClipboardListenerEager(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
+// The form's fields as a stopped run leaves them: the type text, the two choices' indices, the
+// text fields given from Tab stop 3 on, the rest empty.
+std::string fieldsUpTo(std::string_view first, std::string_view second,
+                       const std::vector<std::string_view>& texts) {
+    std::vector<std::string_view> fields{e2e::typeText, first, second};
+    fields.insert(fields.end(), texts.begin(), texts.end());
+    fields.resize(9, "");
+    return join(fields, "\t");
+}
+
+constexpr DWORD kQuietMs = 5000;
+
+// After a stop's notice has been closed: the form stands as the run left it (`fields`, and
+// `recordCount` records stored), the clipboard holds `lastPut`, and nothing more arrives, nor any
+// other message of Zorvel's, in the next 5 s.
+void expectNothingMore(Checks& checks, Bench& bench, const std::string& fields,
+                       std::string_view fieldsWhat, std::string_view lastPut, size_t recordCount) {
+    checks.expectBytes(formFields(bench), fields, fieldsWhat);
+    checks.expectBytes(clipboardText().value_or("(none)"), lastPut,
+                       "the clipboard holds Zorvel's last put, \"" + toUtf8(lastPut) + "\"");
+    const bool moved = waitFor(
+        [&] {
+            return bench.records().size() != recordCount || formFields(bench) != fields ||
+                   findMessageBox(bench.zorvelProcessId()) != nullptr;
+        },
+        kQuietMs, 100);
+    checks.expect(!moved, "nothing more arrives in the 5 s after the notice is closed");
+}
+
 // The user presses Esc in the second record, just after the partition text has landed: Zorvel
 // sees it within its wait before the second text and stops there.
 constexpr DWORD kEscHoldMs = 150;      // a quick press, as a user's
 constexpr DWORD kStopNoticeMs = 1000;  // looked at every 15 ms: the notice comes well within this
-constexpr DWORD kQuietMs = 5000;
 
 int runEscStop(Checks& checks, const Programs& programs) {
     Bench bench(programs, "esc-stop", checks);
@@ -792,18 +832,9 @@ int runEscStop(Checks& checks, const Programs& programs) {
                       std::to_string(*pressMs) + " ms after the text");
     }
     // The first record in full; of the second, what the steps up to the partition text entered.
-    const std::string atStop = record("0", "3", e2e::firstText2, "", "");
-    checks.expectBytes(formFields(bench), atStop,
-                       "the second record stands entered up to the partition text");
-    checks.expectBytes(clipboardText().value_or("(none)"), texts::partition,
-                       "the clipboard holds the partition text, Zorvel's last put");
-    const bool moved = waitFor(
-        [&] {
-            return bench.records().size() != 1 || formFields(bench) != atStop ||
-                   findMessageBox(bench.zorvelProcessId()) != nullptr;
-        },
-        kQuietMs, 100);
-    checks.expect(!moved, "nothing more arrives in the 5 s after the notice is closed");
+    expectNothingMore(checks, bench, fieldsUpTo("0", "3", {e2e::firstText2, texts::partition}),
+                      "the second record stands entered up to the partition text", texts::partition,
+                      1);
     expectRecords(checks, bench.records(), {records[0]});
 
     // The window still works and kept its positions: with the partial record discarded in the
@@ -812,6 +843,230 @@ int runEscStop(Checks& checks, const Programs& programs) {
     enterJournal(checks, bench, 1, 2);
     expectRecords(checks, bench.records(), {records[0], records[0], records[1]});
     expectAfterRun(checks, bench, "");
+    return checks.failures();
+}
+
+std::string readWholeFile(const std::wstring& path) {
+    std::string content;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        content.append(buffer, got);
+    CloseHandle(file);
+    return content;
+}
+
+// The target guard, and the user's modifier keys. Something changes on the desktop, or the user
+// holds Shift, part-way through a record; the run must stop before its next send with the notice
+// that says why (owned by Zorvel's window, with an icon), and send nothing more: not to the form,
+// not to the window now in front.
+
+// Waits for Zorvel's notice and prints how long after `since` (preciseSeconds) it came.
+void printNoticeDelay(const Bench& bench, double since, std::string_view after) {
+    if (waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; }, kBoxTimeoutMs,
+                5)) {
+        std::printf("  the notice came %.3f s after %.*s\n", preciseSeconds() - since,
+                    static_cast<int>(after.size()), after.data());
+    }
+}
+
+// The form checks its third Tab stop: left holding the refused text, it shows its own message box
+// 100 ms later, within the run's wait before the partition text. That box is in front now; the
+// run must stop before the partition text's clipboard step, and the box must get nothing.
+int runGuardFormBox(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "guard-form-box", checks);
+    bench.writeFile("conf.txt", settings());
+    bench.writeFile("journal.txt",
+                    journalLine1() + journalLine({"0", "3", e2e::refusedText, e2e::secondText2}));
+    bench.startTarget(L"--check-text3");
+    bench.startZorvel();
+    bench.recordBothPositions();
+
+    bench.pressExec();
+    checks.require(bench.waitForRecords(1, kRunSetupMs + kRecordMs + kMarginMs),
+                   "the first record arrives");
+    HWND formBox = nullptr;
+    checks.require(
+        waitFor([&] { return (formBox = findMessageBox(bench.targetProcessId())) != nullptr; },
+                kRecordMs + kMarginMs, 2),
+        "the form shows its own message box in the second record");
+    printNoticeDelay(bench, preciseSeconds(), "the form's box appeared");
+    checks.expect(GetWindow(formBox, GW_OWNER) == bench.target(), "the form's box is its own");
+    expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
+              stopNotice(1, true, texts::stopTargetChanged));
+
+    expectNothingMore(checks, bench, fieldsUpTo("0", "3", {e2e::refusedText}),
+                      "the second record stands entered up to the refused text", e2e::refusedText,
+                      1);
+    expectRecords(checks, bench.records(), {journalRecords()[0]});
+    checks.expect(IsWindow(formBox) && IsWindowVisible(formBox),
+                  "the form's box is still open after the stop");
+    // "<keys> <clicks>" that the form's thread received while its box was open.
+    std::string received = readWholeFile(bench.recordFilePath() + L".box");
+    received = received.substr(0, received.find('\r'));
+    checks.expect(received == "0 0", "the form's box received no key and no click",
+                  "keys and clicks: " + received);
+    checks.expect(closeMessageBox(formBox), "the form's box closes with its OK button");
+    return checks.failures();
+}
+
+// Another program brings a window of its own to the front, the focus in its edit box, just after
+// the partition text of the second record has landed. The run must stop at its next clipboard
+// step; the edit box gets nothing. Once the window is gone, a second press enters the journal:
+// the run's first click brings the form back to the front.
+int runGuardOtherWindow(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "guard-other-window", checks);
+    prepareRun(bench, twoRecordJournal());
+    const std::vector<std::string> records = journalRecords();
+    {
+        Holder holder(bench, programs.holderExe);
+        holder.comeToFront(bench.targetControl(kText4), 2);
+        bench.pressExec();
+        checks.require(bench.waitForRecords(1, kRunSetupMs + kRecordMs + kMarginMs),
+                       "the first record arrives");
+        checks.require(holder.held(kRecordMs + kMarginMs),
+                       "another program's window comes to the front in the second record");
+        printNoticeDelay(bench, preciseSeconds(), "the other window was in front");
+        expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
+                  stopNotice(1, true, texts::stopTargetChanged));
+        expectNothingMore(checks, bench, fieldsUpTo("0", "3", {e2e::firstText2, texts::partition}),
+                          "the second record stands entered up to the partition text",
+                          texts::partition, 1);
+        checks.require(holder.release(), "the other program closes its window");
+        const auto report = holder.frontWindowReport();
+        checks.require(report.has_value(), "the other program reports its edit box");
+        std::printf("  the other window was in front %lld ms after the partition text\n",
+                    report->frontMs);
+        checks.expect(report->editText.empty(), "the other program's edit box stays empty",
+                      "it holds \"" + report->editText + "\"");
+    }
+    expectRecords(checks, bench.records(), {records[0]});
+
+    clearForm(bench);
+    enterJournal(checks, bench, 1, 2);
+    expectRecords(checks, bench.records(), {records[0], records[0], records[1]});
+    expectAfterRun(checks, bench, "");
+    return checks.failures();
+}
+
+// A top-most window that never takes activation (an on-screen keyboard, a notification) appears
+// over the enter-one-more button in the first record. The form stays in front and the record is
+// entered up to its last field; the click on the button must not go out.
+int runGuardTopmostCover(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "guard-topmost-cover", checks);
+    prepareRun(bench, twoRecordJournal());
+
+    Holder holder(bench, programs.holderExe);
+    holder.coverButton(bench.targetControl(kText4), 1, bench.targetControl(kEnterOneMore));
+    bench.pressExec();
+    checks.require(holder.held(kRunSetupMs + kRecordMs + kMarginMs),
+                   "a top-most window covers the enter-one-more button in the first record");
+    printNoticeDelay(bench, preciseSeconds(), "the window covered the button");
+    expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
+              stopNotice(0, true, texts::stopTargetMissing));
+    expectNothingMore(checks, bench, journalRecords()[0],
+                      "the first record stands entered in every field", e2e::thirdText1, 0);
+    checks.require(holder.release(), "the other program closes its window");
+    const auto report = holder.coverReport();
+    checks.require(report.has_value(), "the window over the button reports what it received");
+    checks.expect(report->clicks == 0, "the window over the button received no click",
+                  std::to_string(report->clicks) + " clicks");
+    checks.expect(!report->activated, "the window over the button was never active");
+    checks.expect(bench.records().empty(), "the form stored no record");
+    return checks.failures();
+}
+
+// The form is closed in the second record, just after its first text has landed (and the Tab
+// after it). The run must
+// stop at its next clipboard step and send nothing more: Wine puts Zorvel's own window in front,
+// and that is where keys would go. They would not show there at once: Zorvel's thread is in the
+// run and takes no message until the notice's own loop, so the session's last input time tells
+// instead; it must not be later than the close. Zorvel's edit boxes keep the positions, and no
+// button is pressed (no second run, no other message).
+int runGuardFormClosed(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "guard-form-closed", checks);
+    prepareRun(bench, twoRecordJournal());
+    const POINT first = bench.typeFieldPoint();
+    const POINT next = bench.enterOneMorePoint();
+
+    bench.pressExec();
+    checks.require(bench.waitForRecords(1, kRunSetupMs + kRecordMs + kMarginMs),
+                   "the first record arrives");
+    // Closed once the Tab after the paste has arrived too: every input before the close is then
+    // the run's part before it, and the last input time marks the close exactly.
+    const std::string firstText(e2e::firstText2);
+    checks.require(waitFor(
+                       [&] {
+                           return windowText(bench.targetControl(kText3)).value_or("") ==
+                                      firstText &&
+                                  focusIn(bench.target()) == bench.targetControl(kText4);
+                       },
+                       kRecordMs + kMarginMs, 2),
+                   "the first text lands in the second record, and the Tab after it");
+    const DWORD closedTick = GetTickCount();
+    PostMessageW(bench.target(), WM_CLOSE, 0, 0);
+    const double closed = preciseSeconds();
+    checks.require(waitFor([&] { return !IsWindow(bench.target()); }, 5000),
+                   "the form closes during the run");
+    HWND front = GetForegroundWindow();
+    DWORD frontProcess = 0;
+    GetWindowThreadProcessId(front, &frontProcess);
+    std::printf("  in front after the form closed: %s%s\n",
+                front ? classNameOf(front).c_str() : "no window",
+                frontProcess == bench.zorvelProcessId() ? " (Zorvel's)" : "");
+    printNoticeDelay(bench, closed, "the form was closed");
+    // Read before the driver's own Enter closes the notice.
+    LASTINPUTINFO lastInput{.cbSize = sizeof(LASTINPUTINFO), .dwTime = 0};
+    checks.require(GetLastInputInfo(&lastInput) != 0, "the session's last input time is read");
+    const auto sinceClose = static_cast<long>(lastInput.dwTime - closedTick);
+    checks.expect(sinceClose <= 0, "no input went out after the form was closed",
+                  "the last came " + std::to_string(sinceClose) + " ms after the close");
+    expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
+              stopNotice(1, true, texts::stopTargetChanged));
+
+    checks.expect(
+        !waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; }, kQuietMs, 100),
+        "no other message from Zorvel in the 5 s after the notice: no second run, no completion");
+    const auto shows = [&](int id, LONG value) {
+        return windowText(bench.zorvelControl(id)).value_or("?") == std::to_string(value);
+    };
+    checks.expect(shows(kFirstX, first.x) && shows(kFirstY, first.y) && shows(kNextX, next.x) &&
+                      shows(kNextY, next.y),
+                  "Zorvel's edit boxes still show the recorded positions");
+    expectRecords(checks, bench.records(), {journalRecords()[0]});
+    return checks.failures();
+}
+
+// The user holds Shift for 150 ms in the wait that follows the second record's partition text:
+// the run stops there, before the second text.
+constexpr DWORD kShiftHoldMs = 150;
+
+int runGuardShiftHeld(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "guard-shift-held", checks);
+    prepareRun(bench, twoRecordJournal());
+
+    Holder holder(bench, programs.holderExe);
+    holder.pressShift(bench.targetControl(kText4), 2, kShiftHoldMs);
+    bench.pressExec();
+    checks.require(bench.waitForRecords(1, kRunSetupMs + kRecordMs + kMarginMs),
+                   "the first record arrives");
+    checks.require(holder.held(kRecordMs + kMarginMs),
+                   "the user holds Shift down in the second record");
+    printNoticeDelay(bench, preciseSeconds(), "the press was confirmed");
+    expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
+              stopNotice(1, true, texts::stopKeyHeld));
+    checks.require(holder.release(), "the helper has let Shift go");
+    const auto pressMs = holder.keyPressMs();
+    checks.require(pressMs.has_value(), "the helper reports its press");
+    std::printf("  Shift went down %lld ms after the partition text\n", *pressMs);
+    expectNothingMore(checks, bench, fieldsUpTo("0", "3", {e2e::firstText2, texts::partition}),
+                      "the second record stands entered up to the partition text, the later "
+                      "fields empty",
+                      texts::partition, 1);
+    expectRecords(checks, bench.records(), {journalRecords()[0]});
     return checks.failures();
 }
 
@@ -909,19 +1164,6 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     }
     checks.expect(bench.closeZorvel() == "0", "closing the window ends Zorvel with exit code 0");
     return checks.failures();
-}
-
-std::string readWholeFile(const std::wstring& path) {
-    std::string content;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return content;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        content.append(buffer, got);
-    CloseHandle(file);
-    return content;
 }
 
 size_t lineCount(const std::string& text) {
@@ -1043,6 +1285,8 @@ int main() {
                      "usage: zorvel_e2e_driver window|entry|bad-line|file-held|"
                      "clipboard-held-briefly|clipboard-held|clipboard-listener|"
                      "clipboard-listener-eager|unicode-folder|frame|high-dpi|esc-stop|"
+                     "guard-form-box|guard-other-window|guard-topmost-cover|guard-form-closed|"
+                     "guard-shift-held|"
                      "code-page-1252|code-page-65001|demo|pose ZORVEL-EXE TARGET-FORM-EXE "
                      "[FOLDER | HOLDER-EXE]\n");
         return 2;
@@ -1050,7 +1294,8 @@ int main() {
     const std::string scenario = e2e::toCodePage(argv[1], CP_UTF8);
     const std::wstring folder = argv.size() > 4 ? e2e::dosPath(argv[4]) : std::wstring();
     const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-") ||
-                             scenario == "unicode-folder" || scenario == "esc-stop";
+                             scenario == "unicode-folder" || scenario == "esc-stop" ||
+                             scenario.starts_with("guard-");
     const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3]),
                                  needsHolder ? folder : std::wstring()};
     const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
@@ -1069,6 +1314,13 @@ int main() {
          [&](e2e::Checks& c) { return e2e::runClipboardListenerEager(c, programs); }},
         {"unicode-folder", [&](e2e::Checks& c) { return e2e::runUnicodeFolder(c, programs); }},
         {"esc-stop", [&](e2e::Checks& c) { return e2e::runEscStop(c, programs); }},
+        {"guard-form-box", [&](e2e::Checks& c) { return e2e::runGuardFormBox(c, programs); }},
+        {"guard-other-window",
+         [&](e2e::Checks& c) { return e2e::runGuardOtherWindow(c, programs); }},
+        {"guard-topmost-cover",
+         [&](e2e::Checks& c) { return e2e::runGuardTopmostCover(c, programs); }},
+        {"guard-form-closed", [&](e2e::Checks& c) { return e2e::runGuardFormClosed(c, programs); }},
+        {"guard-shift-held", [&](e2e::Checks& c) { return e2e::runGuardShiftHeld(c, programs); }},
         {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
         {"code-page-65001", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
         {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},

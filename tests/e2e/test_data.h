@@ -94,10 +94,11 @@ inline std::wstring cannotOpenFile(std::wstring_view path) {
     return messageWith(texts::cannotOpenFile, path);
 }
 
-// The notice of a run stopped with Esc: the records entered in full and, when the next had begun,
-// its line number.
-inline std::string stopNotice(size_t entered, bool partLine) {
-    std::string text = std::string(texts::userStopped) + "\n";
+// The notice of a stopped run: why it stopped (Esc unless told), the records entered in full and,
+// when the next had begun, its line number.
+inline std::string stopNotice(size_t entered, bool partLine,
+                              std::string_view reason = texts::userStopped) {
+    std::string text = std::string(reason) + "\n";
     std::string line(texts::userStoppedEntered);
     text += line.replace(line.find("%s"), 2, std::to_string(entered));
     if (partLine) {
