@@ -53,6 +53,10 @@ enum class Op {
     processImagePath,
     processIntegrityLevel,
     currentProcessId,
+    // how far a run has come
+    setWindowCaption,
+    taskbarProgress,
+    taskbarProgressEnd,
 };
 
 struct Event {
@@ -66,6 +70,8 @@ struct Event {
     POINT point{};          // the point asked about
     UINT value = 0;         // style, format, key code, metric index, milliseconds or code page
     UINT result = 0;        // what a query answered
+    std::uint64_t completed = 0;  // the taskbar's progress
+    std::uint64_t total = 0;
     std::vector<INPUT> inputs;
     int recordSize = 0;
     std::u16string
@@ -183,6 +189,12 @@ void refuseSendInput(int fromNthSend);
 // The keys that a SendInput call presses read as held down (GetAsyncKeyState) for this long after
 // the call, as on Windows until the system has taken them from its queue; 0 after reset().
 void setInjectedKeyLag(std::uint64_t ms);
+
+// The user's answer to every message box from now on (IDOK after reset()); each box is traced
+// with it.
+void answerMessageBoxes(int answer);
+// The main window's caption as the run last set it; empty until it does.
+std::u16string windowCaption();
 
 // GetModuleFileNameW fails with this error code until setModuleFileName is called again.
 void failModuleFileName(DWORD errorCode);

@@ -102,6 +102,15 @@ std::u16string processImagePath(DWORD processId);
 bool processIntegrityLevel(DWORD processId, DWORD& level);
 DWORD currentProcessId();
 
+// How far a run has come, shown on the main window while it goes on.
+// The window's caption (SetWindowTextW), set from the window's own thread.
+void setWindowCaption(HWND window, std::u16string_view caption);
+// The window's taskbar button shows `completed` of `total` in the normal state
+// (ITaskbarList3::SetProgressValue, looked up at run time); nothing where the system lacks it.
+void taskbarProgress(HWND window, std::uint64_t completed, std::uint64_t total);
+// The button shows no progress again.
+void taskbarProgressEnd(HWND window);
+
 // Start-up.
 // Keeps Windows from putting a ghost window in place of one whose thread stops answering
 // (DisableProcessWindowsGhosting). False where the system lacks the call.

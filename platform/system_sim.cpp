@@ -80,6 +80,8 @@ struct SimulatedSystem {
     int sendsUntilRefused = 0;
     bool sendsRefused = false;
     std::uint64_t injectedKeyLag = 0;
+    int messageBoxAnswer = IDOK;
+    std::u16string caption;
     std::uint64_t lastSendAt = 0;
     std::vector<UINT> lastSendPressed;
 };
@@ -440,6 +442,17 @@ std::string Event::describe() const {
     case Op::currentProcessId:
         line = "currentProcessId -> " + std::to_string(result);
         break;
+    case Op::setWindowCaption:
+        line = "setWindowCaption " + handleText(window) + " ";
+        appendEscaped(line, sim::utf8(wideText));
+        break;
+    case Op::taskbarProgress:
+        line = "taskbarProgress " + handleText(window) + " " + std::to_string(completed) + "/" +
+               std::to_string(total);
+        break;
+    case Op::taskbarProgressEnd:
+        line = "taskbarProgressEnd " + handleText(window);
+        break;
     }
     return line;
 }
@@ -548,6 +561,8 @@ void refuseSendInput(int fromNthSend) {
     state().sendsRefused = false;
 }
 void setInjectedKeyLag(std::uint64_t ms) { state().injectedKeyLag = ms; }
+void answerMessageBoxes(int answer) { state().messageBoxAnswer = answer; }
+std::u16string windowCaption() { return state().caption; }
 std::string utf8(std::u16string_view text) { return convertFromUtf16("UTF-8", text); }
 std::u16string utf16(std::string_view utf8Text) { return convertToUtf16("UTF-8", utf8Text); }
 
@@ -614,7 +629,8 @@ int messageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     event.wideText = text;
     event.caption = caption;
     event.value = style;
-    return IDOK;
+    event.result = static_cast<UINT>(state().messageBoxAnswer);
+    return state().messageBoxAnswer;
 }
 
 UINT sendInput(UINT count, INPUT* inputs, int recordSize) {
@@ -946,5 +962,21 @@ DWORD currentProcessId() {
     event.result = sim::zorvelProcessId;
     return event.result;
 }
+
+void setWindowCaption(HWND window, std::u16string_view caption) {
+    sim::Event& event = record(sim::Op::setWindowCaption);
+    event.window = window;
+    event.wideText = caption;
+    state().caption = caption;
+}
+
+void taskbarProgress(HWND window, std::uint64_t completed, std::uint64_t total) {
+    sim::Event& event = record(sim::Op::taskbarProgress);
+    event.window = window;
+    event.completed = completed;
+    event.total = total;
+}
+
+void taskbarProgressEnd(HWND window) { record(sim::Op::taskbarProgressEnd).window = window; }
 
 }  // namespace sys

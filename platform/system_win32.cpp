@@ -9,8 +9,9 @@
 #include "platform/system.h"
 #include "platform/user32_function.h"
 
-// Needs windows.h, which system.h brings in, before it.
+// Need windows.h, which system.h brings in, before them.
 #include <mmsystem.h>
+#include <shobjidl.h>
 
 namespace {
 
@@ -309,6 +310,47 @@ bool processIntegrityLevel(DWORD processId, DWORD& level) {
 }
 
 DWORD currentProcessId() { return GetCurrentProcessId(); }
+
+void setWindowCaption(HWND window, std::u16string_view caption) {
+    SetWindowTextW(window, wide(std::u16string(caption)));
+}
+
+namespace {
+
+// The taskbar's progress interface, made on the first use on the run's thread and kept for the
+// process's life; null where the system has none (before Windows 7, or no taskbar at all).
+ITaskbarList3* taskbar() {
+    static ITaskbarList3* const list = [] {
+        // The main window's thread: a single-threaded apartment. Already initialised otherwise is
+        // no obstacle; the object is made all the same.
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        ITaskbarList3* made = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_ITaskbarList3, reinterpret_cast<void**>(&made))) ||
+            made == nullptr) {
+            return static_cast<ITaskbarList3*>(nullptr);
+        }
+        if (FAILED(made->HrInit())) {
+            made->Release();
+            return static_cast<ITaskbarList3*>(nullptr);
+        }
+        return made;
+    }();
+    return list;
+}
+
+}  // namespace
+
+void taskbarProgress(HWND window, std::uint64_t completed, std::uint64_t total) {
+    if (ITaskbarList3* list = taskbar()) {
+        list->SetProgressState(window, TBPF_NORMAL);
+        list->SetProgressValue(window, completed, total);
+    }
+}
+
+void taskbarProgressEnd(HWND window) {
+    if (ITaskbarList3* list = taskbar()) list->SetProgressState(window, TBPF_NOPROGRESS);
+}
 
 bool disableWindowsGhosting() {
     static const auto disable = user32Function<void(WINAPI*)()>("DisableProcessWindowsGhosting");

@@ -86,6 +86,11 @@ inline constexpr int VK_MENU = 0x12;
 inline constexpr int VK_LWIN = 0x5b;
 inline constexpr int VK_RWIN = 0x5c;
 inline constexpr UINT MB_ICONWARNING = 0x00000030;
+inline constexpr UINT MB_YESNOCANCEL = 0x00000003;
+inline constexpr UINT MB_ICONQUESTION = 0x00000020;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
 // The virtual desktop: the rectangle around every monitor.
 inline constexpr int SM_XVIRTUALSCREEN = 76;
