@@ -43,9 +43,20 @@ std::u16string fromAnsi(std::string_view text) {
 }
 
 std::u16string formatMessage(std::string_view pattern, std::u16string_view insert) {
+    return formatMessage(pattern, {insert});
+}
+
+std::u16string formatMessage(std::string_view pattern,
+                             std::initializer_list<std::u16string_view> inserts) {
     std::u16string message = fromCp932(pattern);
-    if (std::size_t at = message.find(u"%s"); at != std::u16string::npos) {
+    std::size_t from = 0;
+    for (std::u16string_view insert : inserts) {
+        const std::size_t at = message.find(u"%s", from);
+        if (at == std::u16string::npos) break;
         message.replace(at, 2, insert);
+        from = at + insert.size();
     }
     return message;
 }
+
+std::u16string decimal(std::uint64_t value) { return widened(std::to_string(value)); }

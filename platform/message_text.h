@@ -4,6 +4,8 @@
 // through code page 932.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,3 +20,9 @@ std::u16string fromAnsi(std::string_view text);
 // `pattern`, one of our texts with one "%s", as UTF-16 with `insert` in place of the "%s" (the
 // texts keep their placeholders so that they read as the messages they are).
 std::u16string formatMessage(std::string_view pattern, std::u16string_view insert);
+// The same for a text with several: each "%s" in turn takes the next insert.
+std::u16string formatMessage(std::string_view pattern,
+                             std::initializer_list<std::u16string_view> inserts);
+
+// A number as our messages show it: decimal digits, no grouping.
+std::u16string decimal(std::uint64_t value);

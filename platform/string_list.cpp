@@ -1,5 +1,8 @@
 #include "platform/string_list.h"
 
+#include <bit>
+#include <cstring>
+
 #include "platform/byte_scan.h"
 #include "platform/exception.h"
 #include "platform/message_text.h"
@@ -37,8 +40,30 @@ void TStringList::LoadFromFile(const std::u16string& path) {
     SetText(std::move(content));
 }
 
+FileFingerprint fingerprintOf(std::string_view bytes) {
+    // Eight bytes at a time, each word mixed in by a multiply and a rotation: a file of tens of
+    // megabytes costs a few milliseconds. The last partial word is zero-padded; the size, mixed in
+    // at the end, tells it apart from real zeros.
+    constexpr std::uint64_t prime = 0x9E3779B97F4A7C15u;
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        hash = std::rotl((hash ^ word) * prime, 29);
+    }
+    if (at < bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+        hash = std::rotl((hash ^ word) * prime, 29);
+    }
+    hash = (hash ^ bytes.size()) * prime;
+    return {bytes.size(), hash ^ (hash >> 32)};
+}
+
 void TStringList::SetText(std::string text) {
     lines_.clear();
+    fingerprint_ = fingerprintOf(text);
     text_ = std::move(text);
     // Nothing from the first NUL on belongs to the text.
     if (std::size_t nul = text_.find('\0'); nul != std::string::npos) text_.resize(nul);

@@ -4,9 +4,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What a file held, in short: its size and a 64-bit hash of all its bytes. Two files of equal
+// fingerprints are taken to be the same.
+struct FileFingerprint {
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const FileFingerprint&) const = default;
+};
+
+// The fingerprint of `bytes`.
+FileFingerprint fingerprintOf(std::string_view bytes);
 
 class TStringList {
 public:
@@ -16,6 +28,8 @@ public:
     void LoadFromFile(const std::u16string& path);
     // Replaces the list with the lines of `text`.
     void SetText(std::string text);
+    // The fingerprint of the whole text last loaded or set, the bytes after a NUL included.
+    const FileFingerprint& Fingerprint() const { return fingerprint_; }
 
     std::size_t Count() const { return lines_.size(); }
     // Line `index` (0 = first) without its line end; valid while the list is unchanged.
@@ -28,4 +42,5 @@ private:
     };
     std::string text_;
     std::vector<LineRange> lines_;
+    FileFingerprint fingerprint_;
 };

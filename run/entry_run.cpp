@@ -1,7 +1,9 @@
 #include "run/entry_run.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/exception.h"
@@ -11,14 +13,14 @@
 #include "run/entry_sequence.h"
 #include "run/journal_record.h"
 #include "run/run_pace.h"
+#include "run/run_progress.h"
 #include "texts_cp932.h"
 
 namespace {
 
-// Time for the user to bring the target form to the front after pressing the start button.
+// Time for the user to bring the target form to the front after pressing the start button,
+// counted down in whole seconds.
 constexpr DWORD initialWaitMs = 2000;
-
-std::u16string number(std::size_t value) { return fromAnsi(std::to_string(value)); }
 
 // The notice's first line: why the run stopped.
 std::string_view stopReason(StopCause cause) {
@@ -41,15 +43,14 @@ std::string_view stopReason(StopCause cause) {
     return texts::userStopped;
 }
 
-// Why the run stopped and how far it got: the records entered in full, and whether the next one
-// had begun (its click on the type field sent), with its line number. The user's own stop is a
-// plain notice; a stop of the guard's carries the warning icon.
-void showStopNotice(HWND owner, StopCause cause, std::size_t recordsEntered, bool recordBegun) {
+// Why the run stopped and how far it got: the records this run entered in full, and, when the
+// next one had begun (its click on the type field sent), its line in the file, counted from 1.
+// The user's own stop is a plain notice; a stop of the guard's carries the warning icon.
+void showStopNotice(HWND owner, StopCause cause, std::size_t recordsEntered,
+                    std::optional<std::size_t> partLine) {
     std::u16string text = fromCp932(stopReason(cause));
-    text += u"\n" + formatMessage(texts::userStoppedEntered, number(recordsEntered));
-    if (recordBegun) {
-        text += u"\n" + formatMessage(texts::userStoppedPartLine, number(recordsEntered + 1));
-    }
+    text += u"\n" + formatMessage(texts::userStoppedEntered, decimal(recordsEntered));
+    if (partLine) text += u"\n" + formatMessage(texts::userStoppedPartLine, decimal(*partLine));
     UINT style = MB_OK;
     if (cause == StopCause::userStop) {
         // With Zorvel's own window in front (the initial wait), the Esc press that stopped the run
@@ -61,9 +62,56 @@ void showStopNotice(HWND owner, StopCause cause, std::size_t recordsEntered, boo
     sys::messageBox(owner, text, fromCp932(texts::noticeCaption), style);
 }
 
+// Asks whether to go on from the line where the last run stopped. The answer: the line to begin
+// with (counted from 0), or nothing when the user cancels.
+std::optional<std::size_t> askWhereToBegin(HWND owner, std::size_t stoppedAtLine) {
+    const std::u16string line = decimal(stoppedAtLine);
+    const std::u16string question = formatMessage(texts::resumeQuestion, {line, line}) + u"\n" +
+                                    fromCp932(texts::resumeDiscardFirst) + u"\n" +
+                                    fromCp932(texts::resumeNoFromStart);
+    switch (sys::messageBox(owner, question, fromCp932(texts::resumeCaption),
+                            MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return stoppedAtLine - 1;
+    case IDNO:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Writes how the run ended into the memory when it goes, however it goes, once it has sent
+// anything: a run that sent nothing (stopped in the initial wait, or before its first click)
+// leaves the memory of the one before as it was.
+class TEndOfRun {
+public:
+    TEndOfRun(TRunMemory& memory, const TRunPace& pace, const FileFingerprint& journal,
+              const FileFingerprint& settings)
+        : memory_(memory), pace_(pace), journal_(journal), settings_(settings) {}
+    ~TEndOfRun() {
+        if (pace_.sends() == 0) return;
+        memory_.stoppedEarly = !completed;
+        memory_.firstLineNotEntered = firstLineNotEntered;
+        memory_.journal = journal_;
+        memory_.settings = settings_;
+    }
+    TEndOfRun(const TEndOfRun&) = delete;
+    TEndOfRun& operator=(const TEndOfRun&) = delete;
+
+    bool completed = false;
+    std::size_t firstLineNotEntered = 0;  // counted from 1
+
+private:
+    TRunMemory& memory_;
+    const TRunPace& pace_;
+    FileFingerprint journal_;
+    FileFingerprint settings_;
+};
+
 }  // namespace
 
-void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgram& target) {
+void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgram& target,
+              TRunMemory& memory) {
     const std::optional<PreparedRun> run = prepareRun(owner, positions);
     if (!run) return;
 
@@ -72,30 +120,50 @@ void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgra
 
     TStringList journalLines;
     journalLines.LoadFromFile(run->journalPath);
+    // Every line cut and converted now: a bad line ends the run before anything is sent.
+    const std::vector<JournalRecord> records = readJournal(journalLines);
+
+    std::size_t firstLine = 0;
+    if (memory.canResume(journalLines.Fingerprint(), run->settingsFingerprint)) {
+        const std::optional<std::size_t> chosen =
+            askWhereToBegin(owner, memory.firstLineNotEntered);
+        if (!chosen) return;
+        firstLine = *chosen;
+    }
 
     TTargetGuard guard({positions.firstPosX, positions.firstPosY},
                        {positions.nextPosX, positions.nextPosY}, target, *batches.clickFirst,
                        *batches.clickNext);
     TRunPace pace(guard);
-    std::size_t entered = 0;
+    TRunProgress progress(owner, records.size(), firstLine);
+    TEndOfRun end(memory, pace, journalLines.Fingerprint(), run->settingsFingerprint);
+    std::size_t line = firstLine;
     std::uint64_t sendsBeforeRecord = 0;
     try {
         // Fine only while the run paces itself; the message box that ends it may stay open long.
         const TFineTimer fineTimer;
-        pace.wait(initialWaitMs);
-        TClipboard clipboard(owner, &TRunPace::lookAtStopKey);
-        JournalRecord record;
-        for (; entered < journalLines.Count(); ++entered) {
-            // Every field is cut and converted before anything of the record is sent.
-            readJournalRecord(journalLines.Strings(entered), record);
-            sendsBeforeRecord = pace.sends();
-            enterRecord(batches, pace, clipboard, run->typeText, record);
+        for (DWORD secondsLeft = initialWaitMs / 1000; secondsLeft > 0; --secondsLeft) {
+            progress.countdown(secondsLeft);
+            pace.wait(1000);
         }
+        TClipboard clipboard(owner, &TRunPace::lookAtStopKey);
+        for (; line < records.size(); ++line) {
+            end.firstLineNotEntered = line + 1;
+            progress.recordBegins(line);
+            sendsBeforeRecord = pace.sends();
+            enterRecord(batches, pace, clipboard, run->typeText, records[line]);
+        }
+        end.firstLineNotEntered = line + 1;
     } catch (const ERunStop& stop) {
+        progress.end();
         // A record begins with its click on the type field: any send of it means it has begun.
-        showStopNotice(owner, stop.cause, entered, pace.sends() > sendsBeforeRecord);
+        const bool begun = pace.sends() > sendsBeforeRecord;
+        showStopNotice(owner, stop.cause, line - firstLine,
+                       begun ? std::optional<std::size_t>(line + 1) : std::nullopt);
         return;
     }
 
+    end.completed = true;
+    progress.end();
     sys::messageBox(owner, fromCp932(texts::completion), fromCp932(texts::noticeCaption), MB_OK);
 }

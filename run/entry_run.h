@@ -1,11 +1,15 @@
-// The whole run that the start button starts: set-up, the five input batches, the journal, the
-// initial wait, every record, the completion message. Blocks the calling thread until it ends;
-// errors leave it as exceptions. `target` is the program STEP1 noted under the first position:
-// each record is entered into a window of it, or the run stops with a notice.
+// The whole run that the start button starts: set-up, the five input batches, the journal read
+// and checked whole, the question whether to go on from where the last run stopped, the initial
+// wait, every record, the completion message. Blocks the calling thread until it ends; errors
+// leave it as exceptions. `target` is the program STEP1 noted under the first position: each
+// record is entered into a window of it, or the run stops with a notice. `memory` tells how the
+// last run ended, and is told how this one ends once it has sent anything.
 #pragma once
 
 #include "platform/win_types.h"
+#include "run/run_memory.h"
 #include "run/run_setup.h"
 #include "run/target_guard.h"
 
-void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgram& target);
+void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgram& target,
+              TRunMemory& memory);

@@ -14,6 +14,7 @@ constexpr std::int32_t release = 0;
 // The target form gets this long to react to what came before; nothing else paces the two.
 constexpr DWORD settleMs = 500;
 constexpr DWORD shortSettleMs = 200;
+static_assert(9 * settleMs + 2 * shortSettleMs == recordWaitsMs);
 
 // Our own texts are code page 932 bytes whatever the system's code page.
 constexpr UINT ownTextsCodePage = 932;

@@ -19,6 +19,9 @@ struct EntryBatches {
     std::unique_ptr<TUIController> clickNext;   // to the button for one more record, and a click
 };
 
+// The fixed waits of one record, in all: nine of 500 ms and two of 200 ms.
+inline constexpr DWORD recordWaitsMs = 4900;
+
 // Builds the batches in the order of their members; the positions and the screen size are fixed
 // into the two click batches now. Throws Exception when the screen size is reported as 0.
 EntryBatches buildEntryBatches(const RecordedPositions& positions);

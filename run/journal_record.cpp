@@ -1,7 +1,11 @@
 #include "run/journal_record.h"
 
 #include "platform/byte_scan.h"
+#include "platform/exception.h"
+#include "platform/message_text.h"
 #include "platform/str_to_int.h"
+#include "platform/string_list.h"
+#include "texts_cp932.h"
 
 namespace {
 
@@ -38,25 +42,29 @@ std::string cutField(std::string& line) {
     return field;
 }
 
-// The working text is a view of the loaded line, which is never changed; cutting the view
-// saves a copy of every line and a shift of its rest at every field. Both numbers are converted
-// before any text is stored, so that a bad line leaves the record untouched.
-void readJournalRecord(std::string_view line, JournalRecord& record) {
+// The working text is a view of the loaded line, which is never changed, and so are the texts:
+// no line is copied. Both numbers are converted before any text is cut.
+JournalRecord readJournalRecord(std::string_view line) {
     FieldCutter fields(line);
-    const std::int32_t firstDownCount = StrToInt(fields.cut());
-    const std::int32_t secondDownCount = StrToInt(fields.cut());
-    const std::string_view firstText = fields.cut();
-    const std::string_view secondText = fields.cut();
-    const std::string_view thirdText = fields.cut();
-    record.firstDownCount = firstDownCount;
-    record.secondDownCount = secondDownCount;
-    record.firstText.assign(firstText);
-    record.secondText.assign(secondText);
-    record.thirdText.assign(thirdText);
+    JournalRecord record;
+    record.firstDownCount = StrToInt(fields.cut());
+    record.secondDownCount = StrToInt(fields.cut());
+    record.firstText = fields.cut();
+    record.secondText = fields.cut();
+    record.thirdText = fields.cut();
+    return record;
 }
 
-JournalRecord readJournalRecord(std::string_view line) {
-    JournalRecord record;
-    readJournalRecord(line, record);
-    return record;
+std::vector<JournalRecord> readJournal(const TStringList& lines) {
+    std::vector<JournalRecord> records;
+    records.reserve(lines.Count());
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        try {
+            records.push_back(readJournalRecord(lines.Strings(i)));
+        } catch (const EConvertError& error) {
+            throw EConvertError(error.Message() + u"\n" +
+                                formatMessage(texts::journalLine, decimal(i + 1)));
+        }
+    }
+    return records;
 }

@@ -1,16 +1,22 @@
-// One journal line cut into its five TAB-separated fields.
+// One journal line cut into its five TAB-separated fields, and a whole journal read into records
+// before anything of it is entered.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class TStringList;
+
+// The texts are views of the line they were cut from, which must outlive the record: a journal's
+// records view the loaded journal's own text, which the run keeps until it ends.
 struct JournalRecord {
     std::int32_t firstDownCount = 0;
     std::int32_t secondDownCount = 0;
-    std::string firstText;
-    std::string secondText;
-    std::string thirdText;
+    std::string_view firstText;
+    std::string_view secondText;
+    std::string_view thirdText;
 };
 
 // Takes the first TAB-separated field off `line` and returns it; `line` keeps what follows the
@@ -21,7 +27,7 @@ std::string cutField(std::string& line);
 // that when both numbers are bad the error names the first. Throws EConvertError.
 JournalRecord readJournalRecord(std::string_view line);
 
-// The same into `record`, whose texts keep their storage from one line to the next: a loop over
-// a journal allocates only for a text longer than any before it. On an error `record` is left
-// as it was.
-void readJournalRecord(std::string_view line, JournalRecord& record);
+// Every line of the journal as its record, in file order, each cut and converted once. Throws
+// EConvertError for the first line that fails: its message, a line break, and which line of
+// journal.txt it is ("journal.txt の 3 行目です。", counted from 1).
+std::vector<JournalRecord> readJournal(const TStringList& lines);

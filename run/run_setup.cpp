@@ -53,5 +53,6 @@ std::optional<PreparedRun> prepareRun(HWND owner, const RecordedPositions& posit
         return std::nullopt;
     }
     run.typeText = std::string(settingsLines.Strings(0));
+    run.settingsFingerprint = settingsLines.Fingerprint();
     return run;
 }

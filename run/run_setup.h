@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/string_list.h"
 #include "platform/win_types.h"
 
 // The main window's four recorded coordinates; (0, 0) is a position not recorded.
@@ -18,6 +19,7 @@ struct RecordedPositions {
 struct PreparedRun {
     std::u16string journalPath;
     std::string typeText;
+    FileFingerprint settingsFingerprint;  // the settings file as it was read
 };
 
 // Tests the preconditions in their order and loads the settings file. When a precondition fails

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/forms_win32.h"
+#include "run/run_memory.h"
 #include "run/target_guard.h"
 
 class TCore : public TForm {
@@ -35,6 +36,8 @@ public:
     // run enters its records only into a window of the first.
     TargetProgram firstProgram;
     TargetProgram nextProgram;
+    // How the last run ended, for going on from where it stopped; never saved.
+    TRunMemory lastRun;
 
     void execClick(TObject* Sender);
     void getFirstXYClick(TObject* Sender);

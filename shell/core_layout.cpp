@@ -53,7 +53,7 @@ constexpr ControlLayout coreControls[] = {
 
 constexpr FormLayout coreForm{
     .className = "TCore",
-    .caption = "Zorvel",
+    .caption = texts::windowCaption,
     .left = 9,
     .top = 9,
     .width = 488,

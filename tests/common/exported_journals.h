@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -19,16 +20,19 @@
 namespace exported_journals {
 
 // What a journal file gives: the records before the first line that does not convert, and that
-// line's conversion error (none when every line converts).
+// line's conversion error (none when every line converts). The records' texts view the loaded
+// lines, which the outcome keeps in place.
 struct Outcome {
     std::vector<JournalRecord> records;
     std::optional<std::u16string> error;
+    std::shared_ptr<TStringList> lines = nullptr;
 };
 
 inline Outcome readJournal(std::string bytes) {
-    TStringList lines;
-    lines.SetText(std::move(bytes));
     Outcome outcome;
+    outcome.lines = std::make_shared<TStringList>();
+    const TStringList& lines = *outcome.lines;
+    outcome.lines->SetText(std::move(bytes));
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         try {
             outcome.records.push_back(readJournalRecord(lines.Strings(i)));
@@ -43,7 +47,8 @@ inline Outcome readJournal(std::string bytes) {
 // A record as one comparable line, "3 1 [A] [B] [C]".
 inline std::string shown(const JournalRecord& record) {
     return std::to_string(record.firstDownCount) + " " + std::to_string(record.secondDownCount) +
-           " [" + record.firstText + "] [" + record.secondText + "] [" + record.thirdText + "]";
+           " [" + std::string(record.firstText) + "] [" + std::string(record.secondText) + "] [" +
+           std::string(record.thirdText) + "]";
 }
 
 inline std::vector<std::string> shown(const std::vector<JournalRecord>& records) {
@@ -73,11 +78,13 @@ struct ExportCase {
     Outcome expected;
 };
 
-// Bytes are taken as they stand: no byte-order mark is recognised and nothing is converted.
+// Bytes are taken as they stand: no byte-order mark is recognised and nothing is converted. The
+// expected records' texts view these texts, which stay for the program's life.
 inline std::vector<ExportCase> exportCases() {
-    const std::string sjisPartition = "\x8e\x64\x90\xd8";
-    const std::string sjisTable = "\x95\x5c";  // second byte 0x5C, the backslash
-    const std::string utf8Item = "\xe5\x93\x81\xe7\x9b\xae";
+    static const std::string sjisPartition = "\x8e\x64\x90\xd8";
+    static const std::string sjisTable = "\x95\x5c";  // second byte 0x5C, the backslash
+    static const std::string utf8Item = "\xe5\x93\x81\xe7\x9b\xae";
+    static const std::string utf8ItemB = utf8Item + "B";
     const std::string twoLines = "3\t1\tA\tB\tC\r\n0\t2\tD\tE\tF\r\n";
     const std::vector<JournalRecord> twoRecords = {{3, 1, "A", "B", "C"}, {0, 2, "D", "E", "F"}};
     return {
@@ -88,7 +95,7 @@ inline std::vector<ExportCase> exportCases() {
         {"CR only", "3\t1\tA\tB\tC\r0\t2\tD\tE\tF\r", {twoRecords, std::nullopt}},
         {"UTF-8 without BOM: the bytes as they stand",
          "3\t1\t" + utf8Item + "\t" + utf8Item + "B\tC\r\n",
-         {{{3, 1, utf8Item, utf8Item + "B", "C"}}, std::nullopt}},
+         {{{3, 1, utf8Item, utf8ItemB, "C"}}, std::nullopt}},
         {"UTF-8 BOM: field 1 holds it",
          "\xEF\xBB\xBF" + twoLines,
          {{}, notAnInteger(std::string("\xEF\xBB\xBF") + "3")}},

@@ -6,7 +6,9 @@
 
 #include "platform/exception.h"
 #include "platform/message_text.h"
+#include "platform/string_list.h"
 #include "run/journal_record.h"
+#include "tests/common/expected_text.h"
 
 namespace {
 
@@ -45,56 +47,81 @@ TEST(CutField, FindsTheTabAtEveryOffsetAmongNeighbouringBytes) {
 struct RecordCase {
     const char* name;
     std::string line;
-    JournalRecord expected;
+    std::int32_t firstDownCount, secondDownCount;
+    std::string firstText, secondText, thirdText;
 };
 
 TEST(ReadJournalRecord, CutsFiveFields) {
     const RecordCase cases[] = {
-        {"five fields", "3\t1\tA\tB\tC", {3, 1, "A", "B", "C"}},
-        {"six fields: the sixth is dropped", "3\t1\tA\tB\tC\tD", {3, 1, "A", "B", "C"}},
-        {"tab after the fifth field", "3\t1\tA\tB\tC\t", {3, 1, "A", "B", "C"}},
-        {"three fields", "0\t-2\tA", {0, -2, "A", "", ""}},
-        {"tab right after the fourth field", "3\t1\tA\tB\t", {3, 1, "A", "B", ""}},
-        {"two tabs among the texts", "3\t1\t\tB\tC", {3, 1, "", "B", "C"}},
-        {"blanks and Shift-JIS stay",
-         " +5\t007\t A \t\x8e\x64\x90\xd8\t ",
-         {5, 7, " A ", "\x8e\x64\x90\xd8", " "}},
-        {"many fields in one block of the scan",
-         "1\t2\tA\tB\tC\tD\tE\tF\tG\tH",
-         {1, 2, "A", "B", "C"}},
+        {"five fields", "3\t1\tA\tB\tC", 3, 1, "A", "B", "C"},
+        {"six fields: the sixth is dropped", "3\t1\tA\tB\tC\tD", 3, 1, "A", "B", "C"},
+        {"tab after the fifth field", "3\t1\tA\tB\tC\t", 3, 1, "A", "B", "C"},
+        {"three fields", "0\t-2\tA", 0, -2, "A", "", ""},
+        {"tab right after the fourth field", "3\t1\tA\tB\t", 3, 1, "A", "B", ""},
+        {"two tabs among the texts", "3\t1\t\tB\tC", 3, 1, "", "B", "C"},
+        {"blanks and Shift-JIS stay", " +5\t007\t A \t\x8e\x64\x90\xd8\t ", 5, 7, " A ",
+         "\x8e\x64\x90\xd8", " "},
+        {"many fields in one block of the scan", "1\t2\tA\tB\tC\tD\tE\tF\tG\tH", 1, 2, "A", "B",
+         "C"},
         {"fields across blocks of the scan",
-         "10\t20\t" + std::string(20, 'x') + "\tb\t" + std::string(30, 'y') + "\tz",
-         {10, 20, std::string(20, 'x'), "b", std::string(30, 'y')}},
+         "10\t20\t" + std::string(20, 'x') + "\tb\t" + std::string(30, 'y') + "\tz", 10, 20,
+         std::string(20, 'x'), "b", std::string(30, 'y')},
     };
     for (const RecordCase& c : cases) {
         const JournalRecord record = readJournalRecord(c.line);
-        EXPECT_EQ(record.firstDownCount, c.expected.firstDownCount) << c.name;
-        EXPECT_EQ(record.secondDownCount, c.expected.secondDownCount) << c.name;
-        EXPECT_EQ(record.firstText, c.expected.firstText) << c.name;
-        EXPECT_EQ(record.secondText, c.expected.secondText) << c.name;
-        EXPECT_EQ(record.thirdText, c.expected.thirdText) << c.name;
+        EXPECT_EQ(record.firstDownCount, c.firstDownCount) << c.name;
+        EXPECT_EQ(record.secondDownCount, c.secondDownCount) << c.name;
+        EXPECT_EQ(record.firstText, c.firstText) << c.name;
+        EXPECT_EQ(record.secondText, c.secondText) << c.name;
+        EXPECT_EQ(record.thirdText, c.thirdText) << c.name;
+        // The texts are the line's own bytes, not copies of them.
+        if (!record.thirdText.empty()) {
+            EXPECT_GE(record.thirdText.data(), c.line.data()) << c.name;
+            EXPECT_LE(record.thirdText.data() + record.thirdText.size(),
+                      c.line.data() + c.line.size())
+                << c.name;
+        }
     }
 }
 
-// The run reads every line into one record: a shorter line leaves nothing of a longer one before
-// it, and a bad line leaves the record as the last good line made it.
-TEST(ReadJournalRecord, IntoARecordReplacesEveryFieldAndKeepsItOnError) {
-    JournalRecord record;
-    readJournalRecord("12\t7\ta long first text\ta long second text\ta long third text", record);
-    readJournalRecord("1\t2\tx", record);
-    EXPECT_EQ(record.firstDownCount, 1);
-    EXPECT_EQ(record.secondDownCount, 2);
-    EXPECT_EQ(record.firstText, "x");
-    EXPECT_EQ(record.secondText, "");
-    EXPECT_EQ(record.thirdText, "");
-
-    readJournalRecord("3\t4\tA\tB\tC", record);
-    EXPECT_THROW(readJournalRecord("5\tbad\tD\tE\tF", record), EConvertError);
-    EXPECT_EQ(record.firstDownCount, 3);
-    EXPECT_EQ(record.secondDownCount, 4);
-    EXPECT_EQ(record.firstText, "A");
-    EXPECT_EQ(record.secondText, "B");
-    EXPECT_EQ(record.thirdText, "C");
+// A journal is read whole before anything of it is entered: every line once, or the first line
+// that fails, named by its number in the file after the conversion's own message.
+TEST(ReadJournal, EveryLineOrTheFirstBadOneByItsNumber) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string badField;  // of the first bad line
+        std::size_t badLine;   // counted from 1; 0 when every line converts
+    };
+    const Case cases[] = {
+        {"all good", "3\t1\tA\r\n0\t2\tB\tC\r\n-1\t0\r\n", "", 0},
+        {"the first line", "3x\t1\tA\r\n0\t2\tB\r\n", "3x", 1},
+        {"a middle line", "3\t1\tA\r\n0\ty\tB\r\n1\tz\r\n", "y", 2},
+        {"the last line", "3\t1\tA\r\n0\t2\tB\r\n1 \t2", "1 ", 3},
+        {"an empty line", "3\t1\tA\r\n\r\n0\t2\tB\r\n", "", 2},
+        {"an empty journal", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        TStringList lines;
+        lines.SetText(c.text);
+        try {
+            const std::vector<JournalRecord> records = readJournal(lines);
+            EXPECT_EQ(c.badLine, 0u) << c.name << ": read";
+            ASSERT_EQ(records.size(), lines.Count()) << c.name;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                const JournalRecord one = readJournalRecord(lines.Strings(i));
+                EXPECT_EQ(records[i].firstDownCount, one.firstDownCount) << c.name;
+                EXPECT_EQ(records[i].thirdText, one.thirdText) << c.name;
+            }
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message(),
+                      expected::message(texts_utf16::notAnInteger, expected::ascii(c.badField)) +
+                          u"\n" +
+                          expected::message(texts_utf16::journalLine,
+                                            expected::ascii(std::to_string(c.badLine))))
+                << c.name;
+        }
+    }
 }
 
 struct BadNumberCase {

@@ -13,6 +13,7 @@
 #include "run/entry_run.h"
 #include "run/run_setup.h"
 #include "tests/common/expected_text.h"
+#include "trace_steps.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(AnsiCodePage, FolderOutsideEveryCodePageIsFound) {
         sim::setAnsiCodePage(codePage);
         sim::setModuleFileName(folder + u"\\Zorvel.exe");
         sim::addFile(folder + u"\\journal.txt", "");
-        runEntry(owner, bothRecorded, target);
+        runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
         ASSERT_FALSE(sim::trace().empty());
         EXPECT_EQ(sim::trace().back().op, sim::Op::messageBox) << codePage;
         EXPECT_EQ(sim::trace().back().wideText, texts_utf16::settingsMissing) << codePage;
@@ -103,7 +104,7 @@ TEST_F(AnsiCodePage, FileThatCannotBeOpenedIsShownWithItsPathExactly) {
         sim::addFile(at + u"\\conf.txt", "type");
         sim::holdFileForWriting(at + u"\\conf.txt", true);
         try {
-            runEntry(owner, bothRecorded, target);
+            runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
             ADD_FAILURE() << "no error";
         } catch (const EFOpenError& error) {
             EXPECT_EQ(error.Message(),

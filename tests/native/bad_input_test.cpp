@@ -16,6 +16,7 @@
 #include "platform/string_list.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
+#include "tests/common/expected_text.h"
 #include "texts_cp932.h"
 #include "trace_steps.h"
 
@@ -38,33 +39,46 @@ void freshSystem() {
 std::optional<std::u16string> runJournal(std::string bytes) {
     sim::addFile(journal, std::move(bytes));
     try {
-        runEntry(owner, positions, target);
+        runEntry(owner, positions, target, freshMemory());
     } catch (const EConvertError& error) {
         return error.Message();
     }
     return std::nullopt;
 }
 
-// The run enters exactly the given records, each whole, and ends with the completion message
-// only when no line failed.
-void expectWholeRecords(const Outcome& expected, const std::string& name) {
-    Steps steps = {"wait 2000"};
-    for (const JournalRecord& record : expected.records) {
-        const Steps one = recordSteps(typeText, record);
-        steps.insert(steps.end(), one.begin(), one.end());
+// The error a run ends with before anything is sent: the first bad line's conversion error and
+// that line's number.
+std::optional<std::u16string> runError(const Outcome& expected) {
+    if (!expected.error) return std::nullopt;
+    return *expected.error + u"\n" +
+           expected::message(texts_utf16::journalLine,
+                             expected::ascii(std::to_string(expected.records.size() + 1)));
+}
+
+// The run enters exactly the given records, each whole, and ends with the completion message;
+// when a line fails, it enters nothing at all.
+void expectWholeRecordsOrNone(const Outcome& expected, const std::string& name) {
+    Steps steps;
+    if (!expected.error) {
+        steps = initialWait;
+        for (const JournalRecord& record : expected.records) {
+            const Steps one = recordSteps(typeText, record);
+            steps.insert(steps.end(), one.begin(), one.end());
+        }
+        steps.push_back("completion message");
     }
-    if (!expected.error) steps.push_back("completion message");
     EXPECT_TRUE(sameSteps(runSteps(), steps)) << name;
+    const bool entered = !expected.error && !expected.records.empty();
     EXPECT_EQ(sim::clipboardText(),
-              expected.records.empty() ? "before the run" : expected.records.back().thirdText)
+              entered ? std::string(expected.records.back().thirdText) : "before the run")
         << name;
 }
 
 TEST(BadInput, ExportedJournalsEnterWholeRecordsOnly) {
     for (const ExportCase& c : exportCases()) {
         freshSystem();
-        EXPECT_EQ(runJournal(c.bytes), c.expected.error) << c.name;
-        expectWholeRecords(c.expected, c.name);
+        EXPECT_EQ(runJournal(c.bytes), runError(c.expected)) << c.name;
+        expectWholeRecordsOrNone(c.expected, c.name);
     }
 }
 
@@ -81,8 +95,8 @@ TEST(BadInput, RandomJournalsEnterWholeRecordsOnly) {
             }
             ASSERT_LT(presses, 1000000) << name << ": too slow to trace, take other seeds";
             freshSystem();
-            EXPECT_EQ(runJournal(bytes), expected.error) << name;
-            expectWholeRecords(expected, name);
+            EXPECT_EQ(runJournal(bytes), runError(expected)) << name;
+            expectWholeRecordsOrNone(expected, name);
         }
     }
 }
@@ -147,7 +161,7 @@ public:
     }
 
 private:
-    bool holds(const std::string& text, std::size_t at, std::size_t length) const {
+    bool holds(std::string_view text, std::size_t at, std::size_t length) const {
         return text.size() == length && std::memcmp(text.data(), line_.data() + at, length) == 0;
     }
 

@@ -180,7 +180,7 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
         sim::addFile("C:\\Zorvel\\conf.txt", "T\r\n");
         sim::addFile("C:\\Zorvel\\journal.txt", "3\t1\tA\tB\tC1\r\n3\t1\tA\tB\tC2\r\n");
         sim::failClipboardCall(c.failing, c.nthCall, errorAccessDenied);
-        EXPECT_EQ(raisedBy([] { runEntry(owner, positions, target); }).ErrorCode(),
+        EXPECT_EQ(raisedBy([] { runEntry(owner, positions, target, freshMemory()); }).ErrorCode(),
                   errorAccessDenied)
             << c.name;
 
@@ -188,13 +188,17 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
         const Steps partial(secondRecord.begin(),
                             secondRecord.begin() + static_cast<std::ptrdiff_t>(c.recordSteps));
         EXPECT_TRUE(sameSteps(
-            runSteps(), concat({{"wait 2000"}, recordSteps("T", first), partial, {c.failedStep}})))
+            runSteps(), concat({initialWait, recordSteps("T", first), partial, {c.failedStep}})))
             << c.name;
-        // Closed on the way out, before the run gives its fine timer back.
+        // Closed on the way out, before the run gives its fine timer back, and the window shows
+        // "Zorvel" again, with no progress on its taskbar button, before the error is shown.
         const std::vector<sim::Event>& trace = sim::trace();
-        ASSERT_GE(trace.size(), 2u) << c.name;
-        EXPECT_EQ(trace[trace.size() - 2].op, sim::Op::closeClipboard) << c.name;
-        EXPECT_EQ(trace.back().op, sim::Op::endTimerPeriod) << c.name;
+        ASSERT_GE(trace.size(), 4u) << c.name;
+        EXPECT_EQ(trace[trace.size() - 4].op, sim::Op::closeClipboard) << c.name;
+        EXPECT_EQ(trace[trace.size() - 3].op, sim::Op::endTimerPeriod) << c.name;
+        EXPECT_EQ(trace[trace.size() - 2].op, sim::Op::setWindowCaption) << c.name;
+        EXPECT_EQ(trace[trace.size() - 2].wideText, u"Zorvel") << c.name;
+        EXPECT_EQ(trace.back().op, sim::Op::taskbarProgressEnd) << c.name;
     }
 }
 

@@ -84,15 +84,15 @@ protected:
 
 TEST_F(EntrySequence, EntersOneRecordStepByStep) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions, target);
-    EXPECT_TRUE(sameSteps(runSteps(),
-                          concat({{"wait 2000"}, recordOfThreeOneABC, {"completion message"}})));
+    runEntry(owner, positions, target, freshMemory());
+    EXPECT_TRUE(
+        sameSteps(runSteps(), concat({initialWait, recordOfThreeOneABC, {"completion message"}})));
     EXPECT_EQ(sim::clipboardText(), "C");
 }
 
 TEST_F(EntrySequence, BatchesAreBuiltInOrderBeforeTheJournalIsRead) {
     sim::addFile(journal, "");
-    runEntry(owner, positions, target);
+    runEntry(owner, positions, target, freshMemory());
     Steps building;
     for (const sim::Event& event : sim::trace()) {
         if (event.op == sim::Op::readFile && event.text == journal) break;
@@ -123,10 +123,10 @@ TEST_F(EntrySequence, DownPressesFollowTheCounts) {
     for (const Case& c : cases) {
         SetUp();
         sim::addFile(journal, c.line);
-        runEntry(owner, positions, target);
+        runEntry(owner, positions, target, freshMemory());
         const Steps steps = runSteps();
         ASSERT_GT(steps.size(), 14u) << c.line;
-        const Steps choiceLists(steps.begin() + 6, steps.begin() + 6 + c.choiceLists.size());
+        const Steps choiceLists(steps.begin() + 7, steps.begin() + 7 + c.choiceLists.size());
         EXPECT_EQ(choiceLists, c.choiceLists) << c.line;
         EXPECT_EQ(steps.back(), "completion message") << c.line;
     }
@@ -134,7 +134,7 @@ TEST_F(EntrySequence, DownPressesFollowTheCounts) {
 
 TEST_F(EntrySequence, MissingTextsArePastedEmpty) {
     sim::addFile(journal, "0\t0\tA");
-    runEntry(owner, positions, target);
+    runEntry(owner, positions, target, freshMemory());
     const Steps steps = runSteps();
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "put "), 2);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "paste "), 2);
@@ -146,30 +146,48 @@ TEST_F(EntrySequence, MissingTextsArePastedEmpty) {
 
 TEST_F(EntrySequence, EmptyJournalWaitsAndReports) {
     sim::addFile(journal, "");
-    runEntry(owner, positions, target);
-    EXPECT_EQ(runSteps(), (Steps{"wait 2000", "completion message"}));
+    runEntry(owner, positions, target, freshMemory());
+    EXPECT_EQ(runSteps(), concat({initialWait, {"completion message"}}));
     EXPECT_EQ(sim::clipboardText(), "before the run");
 }
 
-TEST_F(EntrySequence, BadLineEndsTheRunAfterTheRecordsBeforeIt) {
-    sim::addFile(journal,
-                 "3\t1\tA\tB\tC1\r\n3\t1\tA\tB\tC2\n3\t1\tA\tB\tC3\r\r\n3\t1\tA\tB\tC5\r\n");
-    try {
-        runEntry(owner, positions, target);
-        ADD_FAILURE() << "the empty line converted";
-    } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), expected::message(texts_utf16::notAnInteger, u""));
+// The journal is read whole before anything is sent: a bad line anywhere ends the run with its
+// conversion error and its line number, before the initial wait, with no input sent and the
+// clipboard untouched.
+TEST_F(EntrySequence, BadLineEndsTheRunBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        std::string journal;
+        std::u16string field;
+        int line;
+    };
+    const Case cases[] = {
+        {"the first line", "3x\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n", u"3x", 1},
+        {"a middle line", "3\t1\tA\tB\tC\r\n3\t-\tA\r\n3\t1\tA\tB\tC\r\n", u"-", 2},
+        {"the last line", "3\t1\tA\tB\tC\n3\t1\tA\tB\tC\n+ 1\t2", u"+ 1", 3},
+        {"an empty line", "3\t1\tA\tB\tC1\r\n3\t1\tA\tB\tC2\n3\t1\tA\tB\tC3\r\r\n", u"", 4},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        sim::addFile(journal, c.journal);
+        try {
+            runEntry(owner, positions, target, freshMemory());
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message(),
+                      expected::message(texts_utf16::notAnInteger, c.field) + u"\n" +
+                          expected::message(texts_utf16::journalLine,
+                                            expected::ascii(std::to_string(c.line))))
+                << c.name;
+        }
+        for (const sim::Event& event : sim::trace()) {
+            EXPECT_NE(event.op, sim::Op::sendInput) << c.name;
+            EXPECT_NE(event.op, sim::Op::openClipboard) << c.name;
+            EXPECT_NE(event.op, sim::Op::sleep) << c.name;
+            EXPECT_NE(event.op, sim::Op::setWindowCaption) << c.name;
+        }
+        EXPECT_EQ(sim::clipboardText(), "before the run") << c.name;
     }
-    Steps record1 = recordOfThreeOneABC;
-    record1[record1.size() - 4] = "put C1";
-    record1[record1.size() - 3] = "paste C1";
-    Steps record2 = record1, record3 = record1;
-    record2[record2.size() - 4] = "put C2";
-    record2[record2.size() - 3] = "paste C2";
-    record3[record3.size() - 4] = "put C3";
-    record3[record3.size() - 3] = "paste C3";
-    EXPECT_TRUE(sameSteps(runSteps(), concat({{"wait 2000"}, record1, record2, record3})));
-    EXPECT_EQ(sim::clipboardText(), "C3");
 }
 
 TEST_F(EntrySequence, HeldClipboardEndsTheRunAtThatStep) {
@@ -186,17 +204,17 @@ TEST_F(EntrySequence, HeldClipboardEndsTheRunAtThatStep) {
         // The second record's n-th clipboard step meets a clipboard held for a minute.
         sim::holdClipboardAtOpen(static_cast<int>(clipboardSteps.size() + n + 1), 1000000);
         try {
-            runEntry(owner, positions, target);
+            runEntry(owner, positions, target, freshMemory());
             ADD_FAILURE() << "clipboard step " << n << " did not fail";
         } catch (const Exception& error) {
             EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotOpen) << n;
         }
         const Steps partial(recordOfThreeOneABC.begin(),
                             recordOfThreeOneABC.begin() + clipboardSteps[n]);
-        EXPECT_TRUE(sameSteps(runSteps(), concat({{"wait 2000"},
-                                                  recordOfThreeOneABC,
-                                                  partial,
-                                                  {"clipboard refused after 10 tries"}})))
+        EXPECT_TRUE(sameSteps(
+            runSteps(),
+            concat(
+                {initialWait, recordOfThreeOneABC, partial, {"clipboard refused after 10 tries"}})))
             << "clipboard step " << n;
     }
 }
@@ -205,9 +223,9 @@ TEST_F(EntrySequence, BrieflyHeldClipboardDelaysOnlyByItsRetries) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     // Taken by another program at the paste of the first text (at 4500 ms), for 60 ms.
     sim::holdClipboardAtOpen(2, 4560);
-    runEntry(owner, positions, target);
-    Steps expected = concat({{"wait 2000"}, recordOfThreeOneABC, {"completion message"}});
-    expected[16] = "put A (after 3 retries)";
+    runEntry(owner, positions, target, freshMemory());
+    Steps expected = concat({initialWait, recordOfThreeOneABC, {"completion message"}});
+    expected[17] = "put A (after 3 retries)";
     EXPECT_TRUE(sameSteps(runSteps(), expected));
     EXPECT_EQ(totalOf(sim::Op::retryPause), 75u);
     EXPECT_EQ(sim::now(), 2000u + 4900u + 75u);
@@ -219,7 +237,7 @@ TEST_F(EntrySequence, EveryRecordWaits4900Ms) {
         std::string lines;
         for (int i = 0; i < records; ++i) lines += "2\t2\tA\tB\tC\r\n";
         sim::addFile(journal, lines);
-        runEntry(owner, positions, target);
+        runEntry(owner, positions, target, freshMemory());
         const std::uint64_t expected = 2000u + 4900u * static_cast<unsigned>(records);
         EXPECT_EQ(sim::now(), expected) << records;
         EXPECT_EQ(totalOf(sim::Op::sleep), expected) << records;
@@ -234,8 +252,8 @@ TEST_F(EntrySequence, UnicodeTextsFollowTheirCodePagesOnAnEnglishSystem) {
     sim::setSystemLocale(0x0409);
     sim::addFile(conf, "Typ\xe9\r\n");
     sim::addFile(journal, "3\t1\tA\xe9\tB\tC\r\n");
-    runEntry(owner, positions, target);
-    Steps expected = concat({{"wait 2000"}, recordOfThreeOneABC, {"completion message"}});
+    runEntry(owner, positions, target, freshMemory());
+    Steps expected = concat({initialWait, recordOfThreeOneABC, {"completion message"}});
     // Texts from the files are in the system's code page; the partition is ours, in 932.
     std::replace(expected.begin(), expected.end(), "put T"s, "put Typ\xe9"s);
     std::replace(expected.begin(), expected.end(), "paste T"s, "paste Typ\xe9"s);
@@ -248,7 +266,7 @@ TEST_F(EntrySequence, UnicodeTextsFollowTheirCodePagesOnAnEnglishSystem) {
 
 TEST_F(EntrySequence, ClipboardFormatsAreRegisteredOncePerRun) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions, target);
+    runEntry(owner, positions, target, freshMemory());
     const auto& trace = sim::trace();
     auto entering = std::find_if(trace.begin(), trace.end(), [](const sim::Event& event) {
         return event.op == sim::Op::sleep;
@@ -271,7 +289,7 @@ TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     sim::setScreenSize(1920, 0);
     try {
-        runEntry(owner, positions, target);
+        runEntry(owner, positions, target, freshMemory());
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), texts_utf16::screenSizeUnknown);
@@ -289,7 +307,7 @@ TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
 TEST_F(EntrySequence, PositionOffTheDesktopEndsTheRunBeforeAnythingIsSent) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     try {
-        runEntry(owner, RecordedPositions{100, 200, -300, 400}, target);
+        runEntry(owner, RecordedPositions{100, 200, -300, 400}, target, freshMemory());
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), texts_utf16::positionOffDesktop);
@@ -351,30 +369,30 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
          {"Esc cut the wait short", "drop queued Esc", "notice " + stopNotice(0, false)},
          "before the run"},
         {"during the first wait of a record", twoRecords, 2000 + 4900 + 200, 0,
-         concat({{"wait 2000"},
+         concat({initialWait,
                  record,
                  {"Esc cut the wait short", "drop queued Esc", "notice " + stopNotice(1, false)}}),
          "C"},
         {"during the wait after the click on the type field", twoRecords, 2000 + 700, 0,
-         concat({{"wait 2000"},
+         concat({initialWait,
                  firstSteps(record, 2),
                  {"Esc cut the wait short", "drop queued Esc", "notice " + stopNotice(0, true)}}),
          "before the run"},
         {"between two pastes, right after the first text's", twoRecords, 0,
          sendsIn(record, afterPasteA),
-         concat({{"wait 2000"},
+         concat({initialWait,
                  firstSteps(record, afterPasteA),
                  {"Esc seen", "drop queued Esc", "notice " + stopNotice(0, true)}}),
          "A"},
         {"in the middle of 100,000 Down presses", "100000\t0\tA\tB\tC\r\n", 0,
          sendsIn(hugeRecord, halfTheDowns),
-         concat({{"wait 2000"},
+         concat({initialWait,
                  firstSteps(hugeRecord, halfTheDowns),
                  {"Esc seen", "drop queued Esc", "notice " + stopNotice(0, true)}}),
          "T"},
         {"during the last wait before the click on the next position", twoRecords,
          2000 + 4900 + 4900 - 250, 0,
-         concat({{"wait 2000"},
+         concat({initialWait,
                  record,
                  firstSteps(record, waitBeforeClickNext),
                  {"Esc cut the wait short", "drop queued Esc", "notice " + stopNotice(1, true)}}),
@@ -388,7 +406,8 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
         } else {
             sim::holdKeyDownAfterSends(VK_ESCAPE, c.afterSends, 100);
         }
-        runEntry(owner, positions, target);  // the stop is no error: it returns as after any run
+        runEntry(owner, positions, target,
+                 freshMemory());  // the stop is no error: it returns as after any run
         EXPECT_TRUE(sameSteps(runSteps(), c.steps)) << c.name;
         EXPECT_EQ(sim::clipboardText(), c.clipboard) << c.name;
         // The notice comes at the look that saw the key, at most 20 ms after it went down.
@@ -404,7 +423,7 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
 // (That every send has a look of its own right before it, the step lists show.)
 TEST_F(EntrySequence, EscIsLookedAtEvery20MsOfEveryWait) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions, target);
+    runEntry(owner, positions, target, freshMemory());
     std::vector<std::uint64_t> looks;
     std::uint64_t lastSendAt = 0;
     for (const sim::Event& event : sim::trace()) {
@@ -435,7 +454,7 @@ TEST_F(EntrySequence, FineTimerLastsExactlyTheRun) {
     };
     const Case cases[] = {
         {"completed", "0\t0\tA\tB\tC\r\n", false, false},
-        {"a bad number", "0\t0\tA\tB\tC\r\nx\r\n", false, false},
+        {"the clipboard held", "0\t0\tA\tB\tC\r\n", false, false},
         {"stopped with Esc", "0\t0\tA\tB\tC\r\n", true, false},
         {"refused", "0\t0\tA\tB\tC\r\n", false, true},
     };
@@ -443,10 +462,11 @@ TEST_F(EntrySequence, FineTimerLastsExactlyTheRun) {
         SetUp();
         sim::addFile(journal, c.journal);
         if (c.escDown) sim::holdKeyDown(VK_ESCAPE, 3000, 3100);
+        if (std::string(c.name) == "the clipboard held") sim::holdClipboardUntil(1000000);
         sim::refuseTimerPeriod(c.refused);
         try {
-            runEntry(owner, positions, target);
-        } catch (const EConvertError&) {
+            runEntry(owner, positions, target, freshMemory());
+        } catch (const Exception&) {
         }
         Steps around;  // the timer calls and what bounds the run
         for (const sim::Event& event : sim::trace()) {

@@ -13,6 +13,7 @@
 #include "tests/common/expected_text.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
+#include "trace_steps.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(RunSetup, RefusesWithTheFirstFailingMessageOnly) {
         EXPECT_EQ(setUpTrace(), c.trace) << c.name;
 
         sim::clearTrace();
-        runEntry(owner, c.positions, target);
+        runEntry(owner, c.positions, target, trace_steps::freshMemory());
         EXPECT_EQ(setUpTrace(), c.trace) << c.name << " (whole run)";
     }
 }
@@ -200,7 +201,7 @@ TEST_F(RunSetup, FailedModulePathThrowsEOSErrorBeforeAnythingElse) {
     sim::addFile(conf, "type");
     sim::failModuleFileName(122);  // ERROR_INSUFFICIENT_BUFFER: the path did not fit
     try {
-        runEntry(owner, bothRecorded, target);
+        runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
         ADD_FAILURE() << "no error";
     } catch (const EOSError& error) {
         EXPECT_EQ(error.ErrorCode(), 122u);
@@ -219,7 +220,7 @@ TEST_F(RunSetup, SettingsFileHeldForWritingThrowsWithItsPath) {
     sim::addFile(conf, "type");
     sim::holdFileForWriting(conf, true);
     try {
-        runEntry(owner, bothRecorded, target);
+        runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& error) {
         EXPECT_EQ(error.Message(), cannotOpen(conf));
@@ -237,7 +238,7 @@ TEST_F(RunSetup, JournalIsLoadedAfterSetUpAndMayBeHeldForWriting) {
     sim::addFile("C:\\\\conf.txt", "type");
     sim::holdFileForWriting(rootJournal, true);
     try {
-        runEntry(owner, bothRecorded, target);
+        runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& error) {
         EXPECT_EQ(error.Message(), cannotOpen(rootJournal));

@@ -78,32 +78,30 @@ TEST_F(TargetGuard, StopsBeforeTheNextSendWheneverTheTargetIsNotWhereItWas) {
                  sim::setForegroundWindow(chat);
              });
          },
-         concat({{"wait 2000"}, firstSteps(3), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
+         concat({initialWait, firstSteps(3), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
          "before the run"},
         {"another window in front between two Down presses",
          [] { sim::afterSends(5, [] { sim::setForegroundWindow(chat); }); },
-         concat({{"wait 2000"}, firstSteps(9), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
+         concat({initialWait, firstSteps(9), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
          "T"},
         {"another window in front just before the click on the next position",
          [] { sim::at(6800, [] { sim::setForegroundWindow(chat); }); },
-         concat(
-             {{"wait 2000"}, firstSteps(34), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
+         concat({initialWait, firstSteps(34), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
          "C"},
         {"the target closed in the middle of a record",
          [] { sim::at(4200, [] { sim::removeWindow(sim::targetWindow); }); },
-         concat(
-             {{"wait 2000"}, firstSteps(15), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
+         concat({initialWait, firstSteps(15), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
          "T"},
         {"another program's window under the first position at record 2",
          [] { sim::at(7000, [] { sim::addWindow(chatWindow); }); },
-         concat({{"wait 2000"},
+         concat({initialWait,
                  record,
                  {"wait 500"},
                  {warning(texts_utf16::stopTargetMissing, 1, false)}}),
          "C"},
         {"the target closed between two records",
          [] { sim::at(7000, [] { sim::removeWindow(sim::targetWindow); }); },
-         concat({{"wait 2000"},
+         concat({initialWait,
                  record,
                  {"wait 500"},
                  {warning(texts_utf16::stopTargetMissing, 1, false)}}),
@@ -115,21 +113,21 @@ TEST_F(TargetGuard, StopsBeforeTheNextSendWheneverTheTargetIsNotWhereItWas) {
                  sim::setForegroundWindow(nullptr);
              });
          },
-         concat({{"wait 2000"},
+         concat({initialWait,
                  record,
                  {"wait 500"},
                  {warning(texts_utf16::stopTargetMissing, 1, false)}}),
          "C"},
         {"Zorvel's own window over the next position",
          [] { sim::at(6000, [] { sim::addWindow(zorvelWindow); }); },
-         concat({{"wait 2000"}, firstSteps(34), {warning(texts_utf16::stopTargetHidden, 0, true)}}),
+         concat({initialWait, firstSteps(34), {warning(texts_utf16::stopTargetHidden, 0, true)}}),
          "C"},
         {"Zorvel's own window over the first position",
          [] {
              sim::addWindow({owner, sim::zorvelProcessId, u"TCore", u"C:\\Zorvel\\Zorvel.exe", 9, 9,
                              488, 300});
          },
-         concat({{"wait 2000"}, firstSteps(1), {warning(texts_utf16::stopTargetHidden, 0, false)}}),
+         concat({initialWait, firstSteps(1), {warning(texts_utf16::stopTargetHidden, 0, false)}}),
          "before the run"},
         {"another window of the same program under the next position",
          [] {
@@ -138,26 +136,24 @@ TEST_F(TargetGuard, StopsBeforeTheNextSendWheneverTheTargetIsNotWhereItWas) {
                                  u"C:\\Target\\target.exe", 250, 350, 100, 100});
              });
          },
-         concat(
-             {{"wait 2000"}, firstSteps(34), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
+         concat({initialWait, firstSteps(34), {warning(texts_utf16::stopTargetChanged, 0, true)}}),
          "C"},
         {"a send the system refuses (a locked session)", [] { sim::refuseSendInput(4); },
-         concat({{"wait 2000"},
+         concat({initialWait,
                  firstSteps(7),
                  {"down -> refused", warning(texts_utf16::stopInputRefused, 0, true)}}),
          "T"},
         {"the first send refused", [] { sim::refuseSendInput(1); },
-         concat({{"wait 2000"},
+         concat({initialWait,
                  firstSteps(1),
                  {"click first -> refused", warning(texts_utf16::stopInputRefused, 0, false)}}),
          "before the run"},
         {"a target running as administrator",
          [] { sim::setIntegrityLevel(sim::targetProcessId, 0x3000); },
-         concat(
-             {{"wait 2000"}, firstSteps(1), {warning(texts_utf16::stopTargetElevated, 0, false)}}),
+         concat({initialWait, firstSteps(1), {warning(texts_utf16::stopTargetElevated, 0, false)}}),
          "before the run"},
         {"Shift held during a wait", [] { sim::holdKeyDown(VK_SHIFT, 3200, 3350); },
-         concat({{"wait 2000"},
+         concat({initialWait,
                  firstSteps(6),
                  {"Shift cut the wait short", warning(texts_utf16::stopKeyHeld, 0, true)}}),
          "T"},
@@ -169,7 +165,7 @@ TEST_F(TargetGuard, StopsBeforeTheNextSendWheneverTheTargetIsNotWhereItWas) {
     for (const Case& c : cases) {
         SetUp();
         c.disturb();
-        runEntry(owner, positions, target);
+        runEntry(owner, positions, target, freshMemory());
         EXPECT_TRUE(sameSteps(runSteps(), c.steps)) << c.name;
         EXPECT_EQ(sim::clipboardText(), c.clipboard) << c.name;
         EXPECT_EQ(sim::timerPeriodsHeld(), 0) << c.name;
@@ -217,9 +213,9 @@ TEST_F(TargetGuard, GoesOnWhereTheTargetIsTheRecordedProgramsWindow) {
     for (const Case& c : cases) {
         SetUp();
         c.arrange();
-        runEntry(owner, positions, target);
+        runEntry(owner, positions, target, freshMemory());
         EXPECT_TRUE(
-            sameSteps(runSteps(), concat({{"wait 2000"}, record, record, {"completion message"}})))
+            sameSteps(runSteps(), concat({initialWait, record, record, {"completion message"}})))
             << c.name;
     }
 }
@@ -229,9 +225,11 @@ TEST_F(TargetGuard, AnotherProgramOrClassIsNotTheTarget) {
          {TargetProgram{u"C:\\Other\\target.exe", u"TargetForm"},
           TargetProgram{u"C:\\Target\\target.exe", u"OtherForm"}, TargetProgram{}}) {
         SetUp();
-        runEntry(owner, positions, noted);
-        EXPECT_TRUE(sameSteps(runSteps(), {"wait 2000", "wait 500",
-                                           warning(texts_utf16::stopTargetMissing, 0, false)}));
+        runEntry(owner, positions, noted, freshMemory());
+        EXPECT_TRUE(sameSteps(
+            runSteps(),
+            concat(
+                {initialWait, {"wait 500"}, {warning(texts_utf16::stopTargetMissing, 0, false)}})));
     }
 }
 
@@ -253,9 +251,9 @@ TEST_F(TargetGuard, ProgramAtAPointIsThatOfItsTopLevelWindow) {
 TEST_F(TargetGuard, EscIsLookedAtBetweenTheClipboardsTries) {
     sim::holdClipboardAtOpen(1, 1000000);
     sim::holdKeyDown(VK_ESCAPE, 3050, 3150);
-    runEntry(owner, positions, target);
+    runEntry(owner, positions, target, freshMemory());
     EXPECT_TRUE(
-        sameSteps(runSteps(), concat({{"wait 2000"},
+        sameSteps(runSteps(), concat({initialWait,
                                       firstSteps(3),
                                       {"clipboard tried 3 times, then Esc seen", "drop queued Esc",
                                        notice("notice", texts_utf16::userStopped, 0, true)}})));

@@ -16,6 +16,7 @@
 #include "platform/clipboard.h"
 #include "platform/simulated_system.h"
 #include "run/journal_record.h"
+#include "run/run_memory.h"
 #include "run/run_setup.h"
 #include "run/target_guard.h"
 #include "texts_cp932.h"
@@ -29,6 +30,17 @@ inline const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 // On the simulated 1920 x 1080 screen the first position is dx 3413, dy 12136 and the next one
 // dx 10239, dy 24272.
 inline constexpr RecordedPositions positions{100, 200, 300, 400};
+// The initial wait, its two seconds counted down in the main window's caption.
+inline const std::vector<std::string> initialWait = {"wait 1000", "wait 1000"};
+
+// A memory of no earlier run, made afresh for each run that a test does not want to go on from
+// the one before.
+inline TRunMemory& freshMemory() {
+    static TRunMemory memory;
+    memory = {};
+    return memory;
+}
+
 // The simulated system's target form (sim::targetWindow), as STEP1 notes it.
 inline const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
 
@@ -227,6 +239,11 @@ inline Steps runSteps() {
             positionLooked = event.point;
             ++i;
             break;
+        case sim::Op::setWindowCaption:
+        case sim::Op::taskbarProgress:
+        case sim::Op::taskbarProgressEnd:
+            ++i;  // how far the run has come: shown to the user, no step of the sequence
+            break;
         case sim::Op::rootWindow:
         case sim::Op::windowProcessId:
         case sim::Op::windowClassName:
@@ -420,6 +437,9 @@ inline Steps concat(std::initializer_list<Steps> parts) {
 inline Steps recordSteps(std::string_view typeText, const JournalRecord& record) {
     const std::string type(typeText);
     const std::string partition(texts::partition);
+    const std::string firstText(record.firstText);
+    const std::string secondText(record.secondText);
+    const std::string thirdText(record.thirdText);
     Steps steps = {"wait 500",      "click first", "wait 500", "put " + type,
                    "paste " + type, "tab",         "wait 500"};
     steps.insert(steps.end(), std::max(record.firstDownCount, 0), "down");
@@ -427,24 +447,24 @@ inline Steps recordSteps(std::string_view typeText, const JournalRecord& record)
     steps.insert(steps.end(), std::max(record.secondDownCount, 0), "down");
     steps.insert(steps.end(), {"tab",
                                "wait 500",
-                               "put " + record.firstText,
-                               "paste " + record.firstText,
+                               "put " + firstText,
+                               "paste " + firstText,
                                "tab",
                                "wait 500",
                                "put " + partition,
                                "paste " + partition,
                                "tab",
                                "wait 500",
-                               "put " + record.secondText,
-                               "paste " + record.secondText,
+                               "put " + secondText,
+                               "paste " + secondText,
                                "tab",
                                "wait 200",
                                "tab",
                                "wait 200",
                                "tab",
                                "wait 500",
-                               "put " + record.thirdText,
-                               "paste " + record.thirdText,
+                               "put " + thirdText,
+                               "paste " + thirdText,
                                "wait 500",
                                "click next"});
     return steps;

@@ -148,6 +148,22 @@ TEST(Win32Desktop, TheProgramUnderAPointAndTheWindowInFront) {
     EXPECT_TRUE(pumpUntil([&] { return sys::isMinimized(form.window); }));
 }
 
+// How far a run has come, shown from the window's own thread without handling a message: the
+// caption is set at once; the taskbar's progress is shown and taken away (nothing to read back
+// under Wine, but the interface must be found and answer without failing the thread).
+TEST(Win32Desktop, TheCaptionAndTheTaskbarShowProgress) {
+    TestForm form;
+    const std::u16string caption = u"Zorvel - 13/300 \u884c\u76ee\u3092\u5165\u529b\u4e2d";
+    sys::setWindowCaption(form.window, caption);
+    wchar_t shown[64] = {};
+    GetWindowTextW(form.window, shown, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(shown)), caption);
+    sys::taskbarProgress(form.window, 12, 300);
+    sys::taskbarProgress(form.window, 13, 300);
+    sys::taskbarProgressEnd(form.window);
+    EXPECT_TRUE(IsWindow(form.window));
+}
+
 TEST(Win32Input, KeysAndAClickReachTheFocusedWindow) {
     TestForm form;
     ASSERT_EQ(GetFocus(), form.edit) << "the test form did not get the keyboard focus";
