@@ -1,5 +1,8 @@
 // Loading a journal of a million lines and reading every line into a JournalRecord: the
-// throughput, and the memory the loaded list needs over the file's own size.
+// throughput, and the memory the loaded list needs over the file's own size. The run reads the
+// whole journal into its records before the first record is entered; side by side with it, the
+// reading as the run did it before, one record at a time into texts of its own, just before each
+// record was entered.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -8,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/simulated_system.h"
 #include "platform/string_list.h"
@@ -86,12 +90,28 @@ long maxResidentKiB() {
     return usage.ru_maxrss;
 }
 
-// Reads every line as the run does; the sum keeps the work from being optimised away.
-std::int64_t readAllRecords(const TStringList& lines) {
+// Reads every line as the run did before it read the journal whole: one record at a time, its
+// texts copied into the storage of one record that is used again for the next line. The sum
+// keeps the work from being optimised away.
+std::int64_t readRecordByRecord(const TStringList& lines) {
     std::int64_t sum = 0;
-    JournalRecord record;
+    std::string firstText, secondText, thirdText;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
-        readJournalRecord(lines.Strings(i), record);
+        const JournalRecord record = readJournalRecord(lines.Strings(i));
+        firstText.assign(record.firstText);
+        secondText.assign(record.secondText);
+        thirdText.assign(record.thirdText);
+        sum += record.firstDownCount + record.secondDownCount +
+               static_cast<std::int64_t>(thirdText.size());
+    }
+    return sum;
+}
+
+// Reads the journal whole, as the run does now, and then every record as the run enters it.
+std::int64_t readWholeThenEnter(const TStringList& lines) {
+    const std::vector<JournalRecord> records = readJournal(lines);
+    std::int64_t sum = 0;
+    for (const JournalRecord& record : records) {
         sum += record.firstDownCount + record.secondDownCount +
                static_cast<std::int64_t>(record.thirdText.size());
     }
@@ -109,8 +129,10 @@ void reportMemory(benchmark::State& state, std::size_t baseline, std::size_t loa
                             static_cast<std::int64_t>(journalText().size()));
 }
 
-// The journal as the run reads it: from the (simulated) file system, split, every record cut.
-void BM_LoadJournalFileAndReadRecords(benchmark::State& state) {
+// The journal as the run reads it: from the (simulated) file system, split, every record cut,
+// either way.
+template <std::int64_t (*read)(const TStringList&)>
+void loadJournalFileAndRead(benchmark::State& state) {
     sim::reset();
     sim::setTracing(false);
     sim::addFile(journalPath, journalText());
@@ -121,13 +143,22 @@ void BM_LoadJournalFileAndReadRecords(benchmark::State& state) {
         TStringList lines;
         lines.LoadFromFile(sim::utf16(journalPath));
         loadedPeak = heapPeak;
-        benchmark::DoNotOptimize(readAllRecords(lines));
+        benchmark::DoNotOptimize(read(lines));
         readPeak = heapPeak;
     }
     reportMemory(state, baseline, loadedPeak, readPeak);
     sim::reset();
 }
-BENCHMARK(BM_LoadJournalFileAndReadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_LoadJournalAndReadRecordByRecord(benchmark::State& state) {
+    loadJournalFileAndRead<readRecordByRecord>(state);
+}
+BENCHMARK(BM_LoadJournalAndReadRecordByRecord)->Unit(benchmark::kMillisecond);
+
+void BM_LoadJournalAndReadItWhole(benchmark::State& state) {
+    loadJournalFileAndRead<readWholeThenEnter>(state);
+}
+BENCHMARK(BM_LoadJournalAndReadItWhole)->Unit(benchmark::kMillisecond);
 
 // Splitting alone, from a text handed over in memory.
 void BM_SplitJournalText(benchmark::State& state) {
@@ -147,11 +178,11 @@ void BM_SplitJournalText(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitJournalText)->Unit(benchmark::kMillisecond);
 
-// Cutting every record of a list that is already loaded.
+// Reading the whole journal into its records, from a list that is already loaded.
 void BM_ReadJournalRecords(benchmark::State& state) {
     TStringList lines;
     lines.SetText(journalText());
-    for (auto _ : state) benchmark::DoNotOptimize(readAllRecords(lines));
+    for (auto _ : state) benchmark::DoNotOptimize(readWholeThenEnter(lines));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(journalText().size()));
 }

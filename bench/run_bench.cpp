@@ -66,7 +66,8 @@ void BM_RunOfRecords(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t clockBefore = sim::now();
         const std::uint64_t allocationsBefore = heapAllocations;
-        runEntry(owner, positions, target);
+        TRunMemory noEarlierRun;
+        runEntry(owner, positions, target, noEarlierRun);
         allocations = heapAllocations - allocationsBefore;
         waitedMs = sim::now() - clockBefore;
     }
