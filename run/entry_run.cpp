@@ -153,7 +153,6 @@ void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgra
             sendsBeforeRecord = pace.sends();
             enterRecord(batches, pace, clipboard, run->typeText, records[line]);
         }
-        end.firstLineNotEntered = line + 1;
     } catch (const ERunStop& stop) {
         progress.end();
         // A record begins with its click on the type field: any send of it means it has begun.
