@@ -239,11 +239,11 @@ inline Steps runSteps() {
             positionLooked = event.point;
             ++i;
             break;
+        // How far the run has come, shown to the user; and what the guard asks about the window
+        // it found. Neither is a step of the sequence.
         case sim::Op::setWindowCaption:
         case sim::Op::taskbarProgress:
         case sim::Op::taskbarProgressEnd:
-            ++i;  // how far the run has come: shown to the user, no step of the sequence
-            break;
         case sim::Op::rootWindow:
         case sim::Op::windowProcessId:
         case sim::Op::windowClassName:
@@ -251,7 +251,7 @@ inline Steps runSteps() {
         case sim::Op::isMinimized:
         case sim::Op::processIntegrityLevel:
         case sim::Op::currentProcessId:
-            ++i;  // what the guard asks about the window it found
+            ++i;
             break;
         case sim::Op::removeQueuedKeyMessages:
             steps.push_back(event.value == VK_ESCAPE ? "drop queued Esc" : event.describe());
