@@ -332,4 +332,28 @@ std::string pacingFigure(double seconds, size_t records) {
     return text;
 }
 
+CaptionWatch::CaptionWatch(HWND top)
+    : top_(top), thread_([this](const std::stop_token& stopping) { watch(stopping); }) {}
+
+void CaptionWatch::watch(const std::stop_token& stopping) {
+    constexpr DWORD kPollMs = 5;
+    while (!stopping.stop_requested()) {
+        std::wstring caption = captionOf(top_);
+        const double now = preciseSeconds();
+        {
+            const std::lock_guard lock(mutex_);
+            if (seen_.empty() || seen_.back().text != caption)
+                seen_.push_back({now, std::move(caption)});
+        }
+        Sleep(kPollMs);
+    }
+}
+
+std::vector<CaptionSeen> CaptionWatch::stop() {
+    thread_.request_stop();
+    if (thread_.joinable()) thread_.join();
+    const std::lock_guard lock(mutex_);
+    return seen_;
+}
+
 }  // namespace e2e

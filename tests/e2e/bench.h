@@ -7,9 +7,11 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "target_form_ids.h"
@@ -152,5 +154,32 @@ double preciseSeconds();
 // took from the press of the start button to the target's storing of the last record, e.g.
 // "pacing: 16.731 s for 16.700 s of waits, +0.19 %".
 std::string pacingFigure(double seconds, size_t records);
+
+// A caption a window showed, from the moment it was first seen (preciseSeconds' clock).
+struct CaptionSeen {
+    double at = 0;
+    std::wstring text;
+};
+
+// Reads a top-level window's caption (captionOf) every few milliseconds on a thread of its own,
+// from its making until stop(): the captions the window showed in their order, each once for as
+// long as it stood. The window's captions change seconds apart, far slower than this looks.
+class CaptionWatch {
+public:
+    explicit CaptionWatch(HWND top);
+    ~CaptionWatch() = default;
+    CaptionWatch(const CaptionWatch&) = delete;
+    CaptionWatch& operator=(const CaptionWatch&) = delete;
+
+    std::vector<CaptionSeen> stop();
+
+private:
+    void watch(const std::stop_token& stopping);
+
+    HWND top_;
+    std::mutex mutex_;
+    std::vector<CaptionSeen> seen_;
+    std::jthread thread_;  // last: it starts once the rest is made, and is joined first
+};
 
 }  // namespace e2e

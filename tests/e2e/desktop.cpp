@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace e2e {
@@ -98,6 +100,12 @@ std::optional<std::string> windowText(HWND window) {
     return toCodePage(*wide, 932);
 }
 
+std::wstring captionOf(HWND top) {
+    wchar_t caption[512] = {};
+    const int length = InternalGetWindowText(top, caption, static_cast<int>(std::size(caption)));
+    return std::wstring(caption, static_cast<size_t>(std::max(length, 0)));
+}
+
 bool setWindowText(HWND window, std::string_view cp932) {
     const std::wstring wide = fromCodePage(cp932, 932);
     DWORD_PTR result = 0;
@@ -167,6 +175,17 @@ bool moveCursor(POINT to) {
 
 HWND findMessageBox(DWORD processId) { return findTopWindow(processId, "#32770"); }
 
+namespace {
+
+BOOL CALLBACK addButton(HWND child, LPARAM parameter) {
+    auto* buttons = reinterpret_cast<std::vector<MessageBoxButton>*>(parameter);
+    if (_stricmp(classNameOf(child).c_str(), "Button") == 0 && IsWindowVisible(child))
+        buttons->push_back({GetDlgCtrlID(child), windowTextWide(child).value_or(L"?")});
+    return TRUE;
+}
+
+}  // namespace
+
 std::optional<MessageBoxView> waitForMessageBox(DWORD processId, DWORD timeoutMs) {
     HWND box = nullptr;
     if (!waitFor([&] { return (box = findMessageBox(processId)) != nullptr; }, timeoutMs, 100))
@@ -187,12 +206,26 @@ std::optional<MessageBoxView> waitForMessageBox(DWORD processId, DWORD timeoutMs
         SendMessageTimeoutW(icon, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &handle);
         view.hasIcon = handle != 0;
     }
+    EnumChildWindows(box, addButton, reinterpret_cast<LPARAM>(&view.buttons));
     return view;
 }
 
 bool closeMessageBox(HWND box) {
     bringToFront(box);
     tapKey(VK_RETURN);
+    return waitFor([&] { return !IsWindow(box); }, 5000);
+}
+
+bool answerMessageBox(HWND box, int id) {
+    HWND button = GetDlgItem(box, id);
+    if (button == nullptr || !bringToFront(box)) return false;
+    for (int tab = 0; tab < 4 && focusIn(box) != button; ++tab) {
+        HWND before = focusIn(box);
+        tapKey(VK_TAB);
+        waitFor([&] { return focusIn(box) != before; }, 2000);
+    }
+    if (focusIn(box) != button) return false;
+    tapKey(VK_SPACE);
     return waitFor([&] { return !IsWindow(box); }, 5000);
 }
 

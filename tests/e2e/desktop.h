@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace e2e {
 
@@ -24,6 +25,9 @@ HWND waitForTopWindow(DWORD processId, std::string_view className, DWORD timeout
 // another process's control): as UTF-16, and converted to code page 932 bytes.
 std::optional<std::wstring> windowTextWide(HWND window);
 std::optional<std::string> windowText(HWND window);
+// The caption of a top-level window as the system keeps it (InternalGetWindowText): no message
+// goes to the window, so it reads also while the window's thread is busy and takes none.
+std::wstring captionOf(HWND top);
 // Sets an edit box's or a window's text (WM_SETTEXT, code page 932 bytes).
 bool setWindowText(HWND window, std::string_view cp932);
 
@@ -40,6 +44,11 @@ bool bringToFront(HWND top, DWORD timeoutMs = 5000);
 void tapKey(WORD virtualKey);
 bool moveCursor(POINT to);
 
+struct MessageBoxButton {
+    int id = 0;  // IDOK, IDYES ...
+    std::wstring text;
+};
+
 struct MessageBoxView {
     HWND window = nullptr;
     HWND owner = nullptr;
@@ -48,12 +57,16 @@ struct MessageBoxView {
     std::string caption;  // code page 932 bytes
     std::string text;
     bool hasIcon = false;
+    std::vector<MessageBoxButton> buttons;  // the visible ones, in the order of their windows
 };
 // A message box (a "#32770" window) of the process, or null.
 HWND findMessageBox(DWORD processId);
 std::optional<MessageBoxView> waitForMessageBox(DWORD processId, DWORD timeoutMs);
 // Closes the box as a user does, with Enter on its OK button; true when it has gone.
 bool closeMessageBox(HWND box);
+// Answers the box as a user does with the keyboard: Tab to the button `id`, then Space; true when
+// the box has gone.
+bool answerMessageBox(HWND box, int id);
 
 bool putClipboardText(std::string_view bytes);
 std::optional<std::string> clipboardText();
