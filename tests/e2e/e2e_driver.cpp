@@ -5,21 +5,24 @@
 // window    the window, its controls and keys; every precondition message in a run of its own;
 //           an empty journal; closing the window
 // entry     a journal of three records entered into the target form, byte for byte
-// bad-line  a journal whose third line has a bad number, then the same journal mended
+// bad-line  journals with a bad line: nothing sent, the first bad line named; then one mended
 // file-held              another program holds journal.txt, then conf.txt, open for writing
 // clipboard-held-briefly another program holds the clipboard for less than Zorvel's retries last
-// clipboard-held         another program holds the clipboard longer: the run stops part-way
+// clipboard-held         another program holds the clipboard longer: the run stops part-way;
+//                        the question of going on, answered Yes: the rest of the journal
 // clipboard-listener     another program holds the clipboard after every unmarked change
 // clipboard-listener-eager
 //                        the same, deciding on each change before it opens the clipboard
 // unicode-folder         Zorvel in a folder named in characters outside code page 932, then at
 //                        the root of the drive Y: (made by e2e-prefix make --drive)
 // esc-stop  the user presses Esc in the second record: the stop notice, the form as far as the
-//           run got, nothing more; then the whole journal entered by a second run
+//           run got, nothing more; then the question of going on: Cancel, then Yes, Esc again in
+//           line 3, and Yes once more: each record entered once
 // guard-form-box         the form shows its own message box part-way through the second record:
 //                        the run stops with the notice, the box gets no key and no click
 // guard-other-window     another program brings its window to the front in the second record:
-//                        the notice, its edit box stays empty; then a second run enters the journal
+//                        the notice, its edit box stays empty; then the question of going on,
+//                        answered No: a second run enters the whole journal
 // guard-topmost-cover    a top-most window that takes no activation covers the enter-one-more
 //                        button in the first record: the notice, no click on it, no record stored
 // guard-form-closed      the form is closed in the second record: the notice, nothing typed into
@@ -90,6 +93,9 @@ void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
     const std::string name(what);
     auto box = waitForMessageBox(bench.zorvelProcessId(), timeoutMs);
     checks.require(box.has_value(), name + ": a message box appears");
+    // A run shows where it stands in the caption; none of it stays once a box ends the run.
+    checks.expectText(captionOf(bench.zorvel()), L"Zorvel",
+                      name + ": Zorvel's caption reads \"Zorvel\" while the box is open");
     if (kind != Box::exceptionDisplay)
         checks.expect(box->owner == bench.zorvel(), name + ": owned by Zorvel's window");
     checks.expectText(box->captionWide, caption, name + ": caption");
@@ -133,6 +139,70 @@ void expectNothingSent(Checks& checks, Bench& bench, std::string_view marker, st
                   std::string(what) + ": the type field is untouched");
     checks.expectBytes(clipboardText().value_or("(none)"), marker,
                        std::string(what) + ": the clipboard is unchanged");
+}
+
+bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+// The captions a watch saw against those expected, in order; each is printed with its moment
+// after `since` (preciseSeconds' clock), the figures of how the caption kept pace.
+bool expectCaptions(Checks& checks, const std::vector<CaptionSeen>& seen,
+                    const std::vector<std::wstring>& expected, double since,
+                    std::string_view what) {
+    std::string list;
+    for (const CaptionSeen& caption : seen) {
+        const std::string text = toCodePage(caption.text, CP_UTF8);
+        if (caption.at < since) {
+            std::printf("  caption before the press: %s\n", text.c_str());
+        } else {
+            std::printf("  caption at +%.3f s: %s\n", caption.at - since, text.c_str());
+        }
+        list += (list.empty() ? "\"" : ", \"") + text + "\"";
+    }
+    bool same = seen.size() == expected.size();
+    for (size_t i = 0; same && i < seen.size(); ++i) same = seen[i].text == expected[i];
+    return checks.expect(same, what, same ? "" : "it showed " + list);
+}
+
+// The question before a run whose files are as the last run, stopped in line `line`, read them:
+// owned by Zorvel's window, its caption, text, an icon and the buttons Yes, No and Cancel, with
+// no countdown begun yet. Answered with the button `answer`; returns the moment just before the
+// answer (GetTickCount64), where a run that follows begins at the earliest.
+ULONGLONG answerResumeQuestion(Checks& checks, Bench& bench, size_t line, int answer) {
+    const std::string name = "the question to go on from line " + std::to_string(line);
+    const auto box = waitForMessageBox(bench.zorvelProcessId(), kBoxTimeoutMs);
+    checks.require(box.has_value(), name + ": it appears");
+    checks.expect(box->owner == bench.zorvel(), name + ": owned by Zorvel's window");
+    checks.expectText(box->captionWide, texts::resumeCaption, name + ": caption");
+    checks.expectText(box->textWide, resumeQuestion(line), name + ": text");
+    checks.expect(box->hasIcon, name + ": has an icon");
+    std::vector<int> ids;
+    std::string buttons;
+    for (const MessageBoxButton& button : box->buttons) {
+        ids.push_back(button.id);
+        buttons += (buttons.empty() ? "" : ", ") + std::to_string(button.id) + " \"" +
+                   toCodePage(button.text, CP_UTF8) + "\"";
+    }
+    std::sort(ids.begin(), ids.end());
+    checks.expect(ids == std::vector<int>{IDCANCEL, IDYES, IDNO},
+                  name + ": the buttons Yes, No and Cancel", buttons);
+    checks.expectText(captionOf(bench.zorvel()), L"Zorvel",
+                      name + ": asked before the initial wait (the caption reads \"Zorvel\")");
+    const char* const answerName = answer == IDYES ? "Yes" : answer == IDNO ? "No" : "Cancel";
+    const ULONGLONG answered = GetTickCount64();
+    checks.require(answerMessageBox(box->window, answer),
+                   name + ": answered " + answerName + " with the keyboard");
+    return answered;
+}
+
+// The user's own key press, from the driver: the key down for `holdMs`.
+void holdKey(WORD virtualKey, DWORD holdMs) {
+    INPUT key{};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = virtualKey;
+    SendInput(1, &key, sizeof key);
+    Sleep(holdMs);
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &key, sizeof key);
 }
 
 void checkWindow(Checks& checks, Bench& bench) {
@@ -280,10 +350,19 @@ int runWindow(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
-// Presses the start button and waits for the records to arrive, then for the completion message.
-double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t recordCount) {
-    const ULONGLONG start = GetTickCount64();
+// A run that Zorvel asks about first: the line the question names and the button answered.
+struct Resume {
+    size_t line;
+    int answer;
+};
+
+// Presses the start button (answers the question when `resume` says) and waits for the records to
+// arrive, then for the completion message.
+double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t recordCount,
+                    std::optional<Resume> resume = std::nullopt) {
+    ULONGLONG start = GetTickCount64();
     bench.pressExec();
+    if (resume) start = answerResumeQuestion(checks, bench, resume->line, resume->answer);
     for (size_t i = 1; i <= recordCount; ++i) {
         // The last record is watched closely: its arrival ends the pacing figure.
         const bool arrived = bench.waitForRecords(
@@ -291,7 +370,8 @@ double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t r
         checks.require(arrived, "record " + std::to_string(recordsBefore + i) + " arrives",
                        "after " + std::to_string(secondsSince(start)) + " s");
     }
-    if (recordCount > 0) {
+    // The figure runs from the press; after a question it would count the answering too.
+    if (recordCount > 0 && !resume) {
         std::printf("  %s\n",
                     pacingFigure(preciseSeconds() - bench.execPressedAt(), recordCount).c_str());
     }
@@ -300,7 +380,8 @@ double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t r
     const double least = (kRunSetupMs + kRecordMs * recordCount) / 1000.0;
     checks.expect(seconds >= least, "the run takes at least its fixed waits",
                   std::to_string(seconds) + " s");
-    std::printf("  wall time of the run (%zu records): %.1f s\n", recordCount, seconds);
+    std::printf("  wall time of the run (%zu records%s): %.1f s\n", recordCount,
+                resume ? ", from the answer" : "", seconds);
     return seconds;
 }
 
@@ -337,32 +418,63 @@ int runEntry(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
+// Journals with a line that is no record. The journal is checked whole before anything is sent:
+// the first such line ends the run there, named in the exception display, with no countdown, no
+// input and the clipboard untouched. The mended journal is then entered in full.
+struct BadJournal {
+    const char* what;
+    std::string journal;
+    std::wstring field;  // as the message must show it
+    size_t line;
+};
+
 int runBadLine(Checks& checks, const Programs& programs) {
     Bench bench(programs, "bad-line", checks);
     prepareRun(bench, journalBadThirdLine());
+    const std::string marker = "e2e clipboard marker";
+    checks.ensure(putClipboardText(marker), "put a marker on the clipboard");
 
-    const ULONGLONG start = GetTickCount64();
-    bench.pressExec();
-    checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs),
-                   "two records arrive");
-    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
-              notAnInteger(fromCodePage(e2e::badCount, 932)));
-    std::printf("  wall time of the run (2 records, then the error): %.1f s\n",
-                secondsSince(start));
-    expectNoFurtherBox(checks, bench, "the error");
-    expectRecords(checks, bench.records(), {mendedRecords()[0], mendedRecords()[1]});
-    checks.expectBytes(clipboardText().value_or("(none)"), e2e::thirdText3,
-                       "the clipboard holds the last entered record's third text");
+    const BadJournal cases[] = {
+        {"a count in full-width digits in line 3", journalBadThirdLine(),
+         fromCodePage(e2e::badCount, 932), 3},
+        {"a second count \"3x\" in line 2",
+         journalLine1() + journalLine({"0", "3x", e2e::firstText2, e2e::secondText2}) +
+             journalLine3(),
+         L"3x", 2},
+        // The first bad line is named, not the last.
+        {"an empty line 4 before a bad count in line 5",
+         journal() + "\r\n" + journalLine({"x", "1", "a", "b", "c"}), L"", 4},
+    };
+    for (const BadJournal& bad : cases) {
+        const std::string what(bad.what);
+        bench.writeFile("journal.txt", bad.journal);
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        CaptionWatch watch(bench.zorvel());
+        bench.pressExec();
+        if (waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; },
+                    kBoxTimeoutMs, 5)) {
+            std::printf("  %s: the message came %.3f s after the press\n", bad.what,
+                        preciseSeconds() - bench.execPressedAt());
+        }
+        expectBox(checks, bench, Box::exceptionDisplay, what, "Zorvel",
+                  badLineMessage(bad.field, bad.line));
+        expectNoFurtherBox(checks, bench, what);
+        expectNothingSent(checks, bench, marker, what);
+        POINT after{};
+        GetCursorPos(&after);
+        checks.expect(samePoint(pointer, after), what + ": the pointer has not moved");
+        expectCaptions(checks, watch.stop(), {L"Zorvel"}, bench.execPressedAt(),
+                       what + ": the caption stays \"Zorvel\", no countdown begins");
+    }
 
-    // The window still works: the mended journal is entered in full by a second run.
+    // A run that sent nothing leaves nothing to go on from: no question, the whole journal.
     bench.writeFile("journal.txt", journalMendedThirdLine());
-    enterJournal(checks, bench, 2, 3);
-    expectRecords(checks, bench.records(), mendedRecords(), 2);
+    enterJournal(checks, bench, 0, 3);
+    expectRecords(checks, bench.records(), mendedRecords());
     expectAfterRun(checks, bench, "x");
     return checks.failures();
 }
-
-bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
 // Another program holds journal.txt, then conf.txt, open for writing. Each start shows the open
 // error with the file's full path and sends nothing; once the file is let go, the next start
@@ -588,10 +700,11 @@ int runClipboardHeld(Checks& checks, const Programs& programs) {
                        "the clipboard holds the partition text, Zorvel's last put");
 
     // The window still works: with the clipboard free and the partial record discarded in the
-    // target, the same journal is entered in full.
+    // target, the next press offers to go on from line 2 (an error in the middle counts as a
+    // stop); Yes enters it, and the form holds each record once.
     clearForm(bench);
-    enterJournal(checks, bench, 1, 2);
-    expectRecords(checks, bench.records(), {records[0], records[0], records[1]});
+    enterJournal(checks, bench, 1, 1, Resume{2, IDYES});
+    expectRecords(checks, bench.records(), {records[0], records[1]});
     expectAfterRun(checks, bench, "");
     return checks.failures();
 }
@@ -762,11 +875,12 @@ std::string fieldsUpTo(std::string_view first, std::string_view second,
 
 constexpr DWORD kQuietMs = 5000;
 
-// After a stop's notice has been closed: the form stands as the run left it (`fields`, and
-// `recordCount` records stored), the clipboard holds `lastPut`, and nothing more arrives, nor any
-// other message of Zorvel's, in the next 5 s.
+// After a stop's notice has been closed (or what `after` says): the form stands as the run left it
+// (`fields`, and `recordCount` records stored), the clipboard holds `lastPut`, and nothing more
+// arrives, nor any other message of Zorvel's, in the next 5 s.
 void expectNothingMore(Checks& checks, Bench& bench, const std::string& fields,
-                       std::string_view fieldsWhat, std::string_view lastPut, size_t recordCount) {
+                       std::string_view fieldsWhat, std::string_view lastPut, size_t recordCount,
+                       std::string_view after = "the notice is closed") {
     checks.expectBytes(formFields(bench), fields, fieldsWhat);
     checks.expectBytes(clipboardText().value_or("(none)"), lastPut,
                        "the clipboard holds Zorvel's last put, \"" + toUtf8(lastPut) + "\"");
@@ -776,7 +890,7 @@ void expectNothingMore(Checks& checks, Bench& bench, const std::string& fields,
                    findMessageBox(bench.zorvelProcessId()) != nullptr;
         },
         kQuietMs, 100);
-    checks.expect(!moved, "nothing more arrives in the 5 s after the notice is closed");
+    checks.expect(!moved, "nothing more arrives in the 5 s after " + std::string(after));
 }
 
 // The user presses Esc in the second record, just after the partition text has landed: Zorvel
@@ -784,29 +898,27 @@ void expectNothingMore(Checks& checks, Bench& bench, const std::string& fields,
 constexpr DWORD kEscHoldMs = 150;      // a quick press, as a user's
 constexpr DWORD kStopNoticeMs = 1000;  // looked at every 15 ms: the notice comes well within this
 
+// The form's fields once the user has discarded a partial record (clearForm).
+std::string clearedForm() { return join({"", "0", "0", "", "", "", "", "", ""}, "\t"); }
+
 int runEscStop(Checks& checks, const Programs& programs) {
     Bench bench(programs, "esc-stop", checks);
-    prepareRun(bench, twoRecordJournal());
+    prepareRun(bench, journal());
     const std::vector<std::string> records = journalRecords();
 
     // Esc in the initial wait, with Zorvel's own window still in front: the key goes to Zorvel's
-    // queue, and must not close the notice that the run then shows.
+    // queue, and must not close the notice that the run then shows. Nothing has been sent, so
+    // the next press asks nothing.
     {
         bench.pressExec();
         Sleep(500);
-        INPUT key{};
-        key.type = INPUT_KEYBOARD;
-        key.ki.wVk = VK_ESCAPE;
-        SendInput(1, &key, sizeof key);
-        Sleep(kEscHoldMs);
-        key.ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(1, &key, sizeof key);
+        holdKey(VK_ESCAPE, kEscHoldMs);
         const auto box = waitForMessageBox(bench.zorvelProcessId(), kStopNoticeMs);
         checks.require(box.has_value(), "Esc in the initial wait: the notice appears");
         checks.expect(!waitFor([&] { return !IsWindow(box->window); }, 1000),
                       "Esc in the initial wait: the notice stays until the user closes it");
         expectBox(checks, bench, Box::message, "Esc in the initial wait", texts::noticeCaption,
-                  stopNotice(0, false));
+                  stopNotice(0, std::nullopt));
         checks.expect(bench.records().empty() &&
                           windowText(bench.targetControl(kTypeField)).value_or("?").empty(),
                       "Esc in the initial wait: nothing entered");
@@ -822,7 +934,7 @@ int runEscStop(Checks& checks, const Programs& programs) {
                        "the user presses Esc in the second record");
         const ULONGLONG pressed = GetTickCount64();
         expectBox(checks, bench, Box::message, "the stop notice", texts::noticeCaption,
-                  stopNotice(1, true), kStopNoticeMs);
+                  stopNotice(1, 2), kStopNoticeMs);
         std::printf("  the notice came %.3f s after the press was confirmed\n",
                     secondsSince(pressed));
         checks.require(holder.release(), "the helper has let Esc go");
@@ -837,12 +949,49 @@ int runEscStop(Checks& checks, const Programs& programs) {
                       1);
     expectRecords(checks, bench.records(), {records[0]});
 
-    // The window still works and kept its positions: with the partial record discarded in the
-    // target, the same journal is entered in full.
+    // The partial record discarded in the target, the start button pressed with both files as
+    // they were: Zorvel asks first. Cancel sends nothing and begins no countdown.
     clearForm(bench);
-    enterJournal(checks, bench, 1, 2);
-    expectRecords(checks, bench.records(), {records[0], records[0], records[1]});
-    expectAfterRun(checks, bench, "");
+    {
+        CaptionWatch watch(bench.zorvel());
+        bench.pressExec();
+        answerResumeQuestion(checks, bench, 2, IDCANCEL);
+        expectNothingMore(checks, bench, clearedForm(), "Cancel: the form stays clear",
+                          texts::partition, 1, "Cancel");
+        expectCaptions(checks, watch.stop(), {L"Zorvel"}, bench.execPressedAt(),
+                       "Cancel: the caption stays \"Zorvel\"");
+    }
+
+    // Asked again; Yes goes on from line 2. The holder presses Esc in line 3, this run's second
+    // record: the notice counts the one record of this run and names line 3 as in the file, and
+    // the caption has told the lines as in the file too.
+    {
+        Holder holder(bench, programs.holderExe);
+        holder.pressEscape(bench.targetControl(kText4), 2, kEscHoldMs);
+        CaptionWatch watch(bench.zorvel());
+        bench.pressExec();
+        answerResumeQuestion(checks, bench, 2, IDYES);
+        checks.require(bench.waitForRecords(2, kRunSetupMs + kRecordMs + kMarginMs),
+                       "line 2 arrives as the first record of the run that goes on");
+        checks.require(holder.held(kRecordMs + kMarginMs), "the user presses Esc in line 3");
+        expectBox(checks, bench, Box::message, "the stop notice of the run that went on",
+                  texts::noticeCaption, stopNotice(1, 3), kStopNoticeMs);
+        checks.require(holder.release(), "the helper has let Esc go");
+        expectCaptions(checks, watch.stop(),
+                       {L"Zorvel", countdownCaption(2), countdownCaption(1),
+                        progressCaption(2, 3, 1), progressCaption(3, 3, 1), L"Zorvel"},
+                       bench.execPressedAt(),
+                       "the run that went on: captions with the file's lines");
+    }
+    expectNothingMore(checks, bench, fieldsUpTo("5", "2", {e2e::firstText3, texts::partition}),
+                      "line 3 stands entered up to the partition text", texts::partition, 2);
+    expectRecords(checks, bench.records(), {records[0], records[1]});
+
+    // Now asked from line 3; Yes enters it, and the form holds each record of the journal once.
+    clearForm(bench);
+    enterJournal(checks, bench, 2, 1, Resume{3, IDYES});
+    expectRecords(checks, bench.records(), records);
+    expectAfterRun(checks, bench, e2e::thirdText3);
     return checks.failures();
 }
 
@@ -896,7 +1045,7 @@ int runGuardFormBox(Checks& checks, const Programs& programs) {
     printNoticeDelay(bench, preciseSeconds(), "the form's box appeared");
     checks.expect(GetWindow(formBox, GW_OWNER) == bench.target(), "the form's box is its own");
     expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
-              stopNotice(1, true, texts::stopTargetChanged));
+              stopNotice(1, 2, texts::stopTargetChanged));
 
     expectNothingMore(checks, bench, fieldsUpTo("0", "3", {e2e::refusedText}),
                       "the second record stands entered up to the refused text", e2e::refusedText,
@@ -915,8 +1064,9 @@ int runGuardFormBox(Checks& checks, const Programs& programs) {
 
 // Another program brings a window of its own to the front, the focus in its edit box, just after
 // the partition text of the second record has landed. The run must stop at its next clipboard
-// step; the edit box gets nothing. Once the window is gone, a second press enters the journal:
-// the run's first click brings the form back to the front.
+// step; the edit box gets nothing. Once the window is gone, a second press asks to go on from
+// line 2; answered No, it enters the whole journal, its first click bringing the form back to the
+// front.
 int runGuardOtherWindow(Checks& checks, const Programs& programs) {
     Bench bench(programs, "guard-other-window", checks);
     prepareRun(bench, twoRecordJournal());
@@ -931,7 +1081,7 @@ int runGuardOtherWindow(Checks& checks, const Programs& programs) {
                        "another program's window comes to the front in the second record");
         printNoticeDelay(bench, preciseSeconds(), "the other window was in front");
         expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
-                  stopNotice(1, true, texts::stopTargetChanged));
+                  stopNotice(1, 2, texts::stopTargetChanged));
         expectNothingMore(checks, bench, fieldsUpTo("0", "3", {e2e::firstText2, texts::partition}),
                           "the second record stands entered up to the partition text",
                           texts::partition, 1);
@@ -945,8 +1095,10 @@ int runGuardOtherWindow(Checks& checks, const Programs& programs) {
     }
     expectRecords(checks, bench.records(), {records[0]});
 
+    // Asked to go on from line 2, the user answers No: the whole journal again, as entered by a
+    // run of its own.
     clearForm(bench);
-    enterJournal(checks, bench, 1, 2);
+    enterJournal(checks, bench, 1, 2, Resume{2, IDNO});
     expectRecords(checks, bench.records(), {records[0], records[0], records[1]});
     expectAfterRun(checks, bench, "");
     return checks.failures();
@@ -966,7 +1118,7 @@ int runGuardTopmostCover(Checks& checks, const Programs& programs) {
                    "a top-most window covers the enter-one-more button in the first record");
     printNoticeDelay(bench, preciseSeconds(), "the window covered the button");
     expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
-              stopNotice(0, true, texts::stopTargetMissing));
+              stopNotice(0, 1, texts::stopTargetMissing));
     expectNothingMore(checks, bench, journalRecords()[0],
                       "the first record stands entered in every field", e2e::thirdText1, 0);
     checks.require(holder.release(), "the other program closes its window");
@@ -1025,7 +1177,7 @@ int runGuardFormClosed(Checks& checks, const Programs& programs) {
     checks.expect(sinceClose <= 0, "no input went out after the form was closed",
                   "the last came " + std::to_string(sinceClose) + " ms after the close");
     expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
-              stopNotice(1, true, texts::stopTargetChanged));
+              stopNotice(1, 2, texts::stopTargetChanged));
 
     checks.expect(
         !waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; }, kQuietMs, 100),
@@ -1057,7 +1209,7 @@ int runGuardShiftHeld(Checks& checks, const Programs& programs) {
                    "the user holds Shift down in the second record");
     printNoticeDelay(bench, preciseSeconds(), "the press was confirmed");
     expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
-              stopNotice(1, true, texts::stopKeyHeld));
+              stopNotice(1, 2, texts::stopKeyHeld));
     checks.require(holder.release(), "the helper has let Shift go");
     const auto pressMs = holder.keyPressMs();
     checks.require(pressMs.has_value(), "the helper reports its press");
@@ -1090,8 +1242,9 @@ bool inCodePage(std::string_view utf8, UINT codePage, std::string& bytes) {
 // with the UTF-8 option: 65001). Its own texts are code page 932 and must read right all the
 // same: the window, every control and every message, read back as UTF-16. The files are in the
 // system's code page: a journal of accented Latin text (and, under 65001, Japanese) is entered
-// exactly, with the constant partition text right beside it; the exception display of a bad
-// number shows its field as the journal has it, also a letter that code page 932 lacks.
+// exactly, with the constant partition text right beside it; then, with a bad number added, the
+// exception display shows its field as the journal has it, also a letter that code page 932
+// lacks, and its line, and nothing is entered.
 int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     const std::string number = std::to_string(codePage);
     checks.require(GetACP() == codePage, "Wine runs with ANSI code page " + number,
@@ -1135,20 +1288,10 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
                   line.secondText, "", "", line.thirdText},
                  "\t"));
     }
-    std::string badCount;
-    checks.ensure(inCodePage("9é", codePage, badCount), "a bad number in code page " + number);
-    journalBytes += journalLine({badCount, "2", "x", "y", "z"});
     bench.writeFile("conf.txt", settingsBytes);
     bench.writeFile("journal.txt", journalBytes);
-
     bench.recordBothPositions();
-    bench.pressExec();
-    checks.require(bench.waitForRecords(2, kRunSetupMs + 2 * kRecordMs + kMarginMs),
-                   "two records arrive");
-    // "é" is no character of code page 932: the message must not pass the field through it.
-    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
-              notAnInteger(L"9é"));
-    expectNoFurtherBox(checks, bench, "the error");
+    enterJournal(checks, bench, 0, expected.size());
     const std::vector<std::string> received = bench.recordsUtf8();
     checks.expect(received.size() == expected.size(), "the target holds two records",
                   "it holds " + std::to_string(received.size()));
@@ -1162,6 +1305,19 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
                               expected[i] + "\" [" + hexOf(expected[i]) + "] (UTF-8)");
         }
     }
+
+    // The same journal with a bad number in a third line: nothing entered, and the message names
+    // the field and its line. "é" is no character of code page 932: the message must not pass
+    // the field through it.
+    std::string badCount;
+    checks.ensure(inCodePage("9é", codePage, badCount), "a bad number in code page " + number);
+    bench.writeFile("journal.txt", journalBytes + journalLine({badCount, "2", "x", "y", "z"}));
+    const std::string clipboard = clipboardText().value_or("(none)");
+    bench.pressExec();
+    expectBox(checks, bench, Box::exceptionDisplay, "the bad number", "Zorvel",
+              badLineMessage(L"9é", 3));
+    expectNoFurtherBox(checks, bench, "the error");
+    expectNothingSent(checks, bench, clipboard, "the bad number", expected.size());
     checks.expect(bench.closeZorvel() == "0", "closing the window ends Zorvel with exit code 0");
     return checks.failures();
 }

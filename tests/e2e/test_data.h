@@ -3,6 +3,8 @@
 // the messages that embed a path or a field: those are UTF-16.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,20 @@ inline std::vector<std::string> mendedRecords() {
     };
 }
 
+// One of the tool's code page 932 texts with each "%s" replaced, in turn, by the given ASCII
+// values (numbers).
+inline std::string filledIn(std::string_view cp932Format, const std::vector<std::string>& values) {
+    std::string text(cp932Format);
+    size_t at = 0;
+    for (const std::string& value : values) {
+        at = text.find("%s", at);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    return text;
+}
+
 // One of the tool's messages with a field or a path put in as UTF-16: the message boxes show
 // them exactly, also characters that code page 932 lacks.
 inline std::wstring messageWith(std::string_view cp932Format, std::wstring_view inserted) {
@@ -94,18 +110,39 @@ inline std::wstring cannotOpenFile(std::wstring_view path) {
     return messageWith(texts::cannotOpenFile, path);
 }
 
-// The notice of a stopped run: why it stopped (Esc unless told), the records entered in full and,
-// when the next had begun, its line number.
-inline std::string stopNotice(size_t entered, bool partLine,
+// The exception display of a journal whose line `line` (counted from 1) holds `field` where a
+// number belongs: the conversion's message, and the line.
+inline std::wstring badLineMessage(std::wstring_view field, size_t line) {
+    return notAnInteger(field) + L"\n" +
+           fromCodePage(filledIn(texts::journalLine, {std::to_string(line)}), 932);
+}
+
+// The notice of a stopped run: why it stopped (Esc unless told), the records this run entered in
+// full and, when the next had begun, its line number in the file.
+inline std::string stopNotice(size_t entered, std::optional<size_t> partLine,
                               std::string_view reason = texts::userStopped) {
-    std::string text = std::string(reason) + "\n";
-    std::string line(texts::userStoppedEntered);
-    text += line.replace(line.find("%s"), 2, std::to_string(entered));
-    if (partLine) {
-        line = texts::userStoppedPartLine;
-        text += "\n" + line.replace(line.find("%s"), 2, std::to_string(entered + 1));
-    }
+    std::string text =
+        std::string(reason) + "\n" + filledIn(texts::userStoppedEntered, {std::to_string(entered)});
+    if (partLine) text += "\n" + filledIn(texts::userStoppedPartLine, {std::to_string(*partLine)});
     return text;
+}
+
+// The question before a run, after the last one stopped in line `line` of unchanged files.
+inline std::string resumeQuestion(size_t line) {
+    const std::string number = std::to_string(line);
+    return filledIn(texts::resumeQuestion, {number, number}) + "\n" +
+           std::string(texts::resumeDiscardFirst) + "\n" + std::string(texts::resumeNoFromStart);
+}
+
+// Zorvel's caption in a run's initial wait, and while it enters line `line` of `lineCount`.
+inline std::wstring countdownCaption(unsigned secondsLeft) {
+    return fromCodePage(filledIn(texts::countdownCaption, {std::to_string(secondsLeft)}), 932);
+}
+inline std::wstring progressCaption(size_t line, size_t lineCount, size_t minutesLeft) {
+    return fromCodePage(
+        filledIn(texts::progressCaption,
+                 {std::to_string(line), std::to_string(lineCount), std::to_string(minutesLeft)}),
+        932);
 }
 
 }  // namespace e2e
