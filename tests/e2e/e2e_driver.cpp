@@ -18,6 +18,8 @@
 // esc-stop  the user presses Esc in the second record: the stop notice, the form as far as the
 //           run got, nothing more; then the question of going on: Cancel, then Yes, Esc again in
 //           line 3, and Yes once more: each record entered once
+// progress  the caption read from outside during a run: the countdown, the line and the minutes
+//           left; "Zorvel" again with the box that ends the run
 // guard-form-box         the form shows its own message box part-way through the second record:
 //                        the run stops with the notice, the box gets no key and no click
 // guard-other-window     another program brings its window to the front in the second record:
@@ -995,6 +997,67 @@ int runEscStop(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
+// The caption tells where a run stands, read from outside while Zorvel's thread is busy in the
+// run: the countdown of the initial wait, then at each record its line, the journal's line count
+// and the minutes left, rounded up from 4.9 s for each record still ahead, this one included.
+// Fourteen lines make 68.6 s at line 1 and 63.7 s at line 2 (2 minutes), 58.8 s at line 3 (1).
+// The user stops the run with Esc once line 3 has begun; then a journal of one line runs to its
+// completion message. The caption reads "Zorvel" again before either box and after it.
+constexpr size_t kProgressLines = 14;
+
+std::string progressText(size_t line) { return "item " + std::to_string(line); }
+
+int runProgress(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "progress", checks);
+    std::string journalBytes;
+    for (size_t line = 1; line <= kProgressLines; ++line)
+        journalBytes += journalLine({"1", "0", progressText(line)});
+    prepareRun(bench, journalBytes);
+
+    {
+        CaptionWatch watch(bench.zorvel());
+        bench.pressExec();
+        // Line 3 has begun once two records are stored and its type text is in the field.
+        const std::string typeText(e2e::typeText);
+        checks.require(waitFor(
+                           [&] {
+                               return bench.records().size() >= 2 &&
+                                      windowText(bench.targetControl(kTypeField)).value_or("") ==
+                                          typeText;
+                           },
+                           kRunSetupMs + 3 * kRecordMs + kMarginMs),
+                       "line 3 has begun");
+        holdKey(VK_ESCAPE, kEscHoldMs);
+        expectBox(checks, bench, Box::message, "the stop notice", texts::noticeCaption,
+                  stopNotice(2, 3), kStopNoticeMs);
+        // A moment longer: the caption must not change once the box has gone.
+        Sleep(1000);
+        expectCaptions(
+            checks, watch.stop(),
+            {L"Zorvel", countdownCaption(2), countdownCaption(1),
+             progressCaption(1, kProgressLines, 2), progressCaption(2, kProgressLines, 2),
+             progressCaption(3, kProgressLines, 1), L"Zorvel"},
+            bench.execPressedAt(),
+            "the captions of the stopped run: the countdown, lines 1 to 3, \"Zorvel\"");
+    }
+    expectRecords(
+        checks, bench.records(),
+        {record("1", "0", progressText(1), "", ""), record("1", "0", progressText(2), "", "")});
+
+    // Another journal: nothing to go on from, a run to its end.
+    bench.writeFile("journal.txt", journalLine({"1", "0", progressText(1)}));
+    {
+        CaptionWatch watch(bench.zorvel());
+        enterJournal(checks, bench, 2, 1);
+        Sleep(1000);
+        expectCaptions(checks, watch.stop(),
+                       {L"Zorvel", countdownCaption(2), countdownCaption(1),
+                        progressCaption(1, 1, 1), L"Zorvel"},
+                       bench.execPressedAt(), "the captions of a run to its end");
+    }
+    return checks.failures();
+}
+
 std::string readWholeFile(const std::wstring& path) {
     std::string content;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -1440,7 +1503,7 @@ int main() {
         std::fprintf(stderr,
                      "usage: zorvel_e2e_driver window|entry|bad-line|file-held|"
                      "clipboard-held-briefly|clipboard-held|clipboard-listener|"
-                     "clipboard-listener-eager|unicode-folder|frame|high-dpi|esc-stop|"
+                     "clipboard-listener-eager|unicode-folder|frame|high-dpi|esc-stop|progress|"
                      "guard-form-box|guard-other-window|guard-topmost-cover|guard-form-closed|"
                      "guard-shift-held|"
                      "code-page-1252|code-page-65001|demo|pose ZORVEL-EXE TARGET-FORM-EXE "
@@ -1470,6 +1533,7 @@ int main() {
          [&](e2e::Checks& c) { return e2e::runClipboardListenerEager(c, programs); }},
         {"unicode-folder", [&](e2e::Checks& c) { return e2e::runUnicodeFolder(c, programs); }},
         {"esc-stop", [&](e2e::Checks& c) { return e2e::runEscStop(c, programs); }},
+        {"progress", [&](e2e::Checks& c) { return e2e::runProgress(c, programs); }},
         {"guard-form-box", [&](e2e::Checks& c) { return e2e::runGuardFormBox(c, programs); }},
         {"guard-other-window",
          [&](e2e::Checks& c) { return e2e::runGuardOtherWindow(c, programs); }},
