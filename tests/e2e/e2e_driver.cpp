@@ -974,7 +974,10 @@ int runEscStop(Checks& checks, const Programs& programs) {
         bench.pressExec();
         answerResumeQuestion(checks, bench, 2, IDYES);
         checks.require(bench.waitForRecords(2, kRunSetupMs + kRecordMs + kMarginMs),
-                       "line 2 arrives as the first record of the run that goes on");
+                       "a record arrives in the run that goes on");
+        const std::vector<std::string> stored = bench.records();
+        checks.expectBytes(stored.size() > 1 ? stored[1] : "", records[1],
+                           "the run that goes on begins with line 2");
         checks.require(holder.held(kRecordMs + kMarginMs), "the user presses Esc in line 3");
         expectBox(checks, bench, Box::message, "the stop notice of the run that went on",
                   texts::noticeCaption, stopNotice(1, 3), kStopNoticeMs);
