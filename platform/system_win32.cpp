@@ -15,16 +15,17 @@
 
 namespace {
 
-// Closes a kernel handle when it goes out of scope.
-class FileHandle {
+// Closes a kernel handle when it goes out of scope. The calls that open one tell a failure either
+// way: CreateFileW with INVALID_HANDLE_VALUE, OpenProcess and the like with null.
+class KernelHandle {
 public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
+    explicit KernelHandle(HANDLE handle) : handle_(handle) {}
+    KernelHandle(const KernelHandle&) = delete;
+    KernelHandle& operator=(const KernelHandle&) = delete;
+    ~KernelHandle() {
         if (valid()) CloseHandle(handle_);
     }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
 
 private:
@@ -49,21 +50,6 @@ public:
 
 private:
     HGLOBAL block_;
-};
-
-// Closes a handle that is null when it is not open (a process or a token).
-class OpenHandle {
-public:
-    explicit OpenHandle(HANDLE handle) : handle_(handle) {}
-    OpenHandle(const OpenHandle&) = delete;
-    OpenHandle& operator=(const OpenHandle&) = delete;
-    ~OpenHandle() {
-        if (handle_ != nullptr) CloseHandle(handle_);
-    }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
 };
 
 // The named kernel32 function, or nullptr when this system lacks it.
@@ -123,8 +109,8 @@ bool fileExists(const std::u16string& path) {
 }
 
 bool readFileDenyingWriters(const std::u16string& path, std::string& content) {
-    FileHandle file(CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file(CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
 
     std::string data;
@@ -278,8 +264,8 @@ std::u16string processImagePath(DWORD processId) {
     static const auto query = kernel32Function<Query>("QueryFullProcessImageNameW");
     if (query == nullptr) return {};
     // The limited right is granted for most processes, also for one running as administrator.
-    OpenHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (process.get() == nullptr) return {};
+    KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process.valid()) return {};
     std::u16string path(32768, u'\0');
     DWORD length = static_cast<DWORD>(path.size());
     if (!query(process.get(), 0, reinterpret_cast<wchar_t*>(path.data()), &length)) return {};
@@ -288,14 +274,17 @@ std::u16string processImagePath(DWORD processId) {
 }
 
 bool processIntegrityLevel(DWORD processId, DWORD& level) {
-    OpenHandle process(processId == GetCurrentProcessId()
-                           ? nullptr
+    // Zorvel's own through its pseudo handle, which is never closed; another's opened with the
+    // least right that reads its token.
+    const bool own = processId == GetCurrentProcessId();
+    KernelHandle other(own ? nullptr
                            : OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (processId != GetCurrentProcessId() && process.get() == nullptr) return false;
+    if (!own && !other.valid()) return false;
     HANDLE token = nullptr;
-    const HANDLE source = process.get() != nullptr ? process.get() : GetCurrentProcess();
-    if (!OpenProcessToken(source, TOKEN_QUERY, &token)) return false;
-    OpenHandle tokenHandle(token);
+    if (!OpenProcessToken(own ? GetCurrentProcess() : other.get(), TOKEN_QUERY, &token)) {
+        return false;
+    }
+    KernelHandle tokenHandle(token);
     // The label holds a SID of a few sub-authorities: a small buffer, aligned for the structure.
     alignas(TOKEN_MANDATORY_LABEL) BYTE buffer[128];
     DWORD size = 0;
