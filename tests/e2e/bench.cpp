@@ -333,7 +333,9 @@ std::string pacingFigure(double seconds, size_t records) {
 }
 
 CaptionWatch::CaptionWatch(HWND top)
-    : top_(top), thread_([this](const std::stop_token& stopping) { watch(stopping); }) {}
+    : top_(top),
+      seen_{{preciseSeconds(), captionOf(top)}},
+      thread_([this](const std::stop_token& stopping) { watch(stopping); }) {}
 
 void CaptionWatch::watch(const std::stop_token& stopping) {
     constexpr DWORD kPollMs = 5;

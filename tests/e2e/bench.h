@@ -163,7 +163,9 @@ struct CaptionSeen {
 
 // Reads a top-level window's caption (captionOf) every few milliseconds on a thread of its own,
 // from its making until stop(): the captions the window showed in their order, each once for as
-// long as it stood. The window's captions change seconds apart, far slower than this looks.
+// long as it stood. The window's captions change seconds apart, far slower than this looks. The
+// first is read before the watch is made: a thread started on a busy machine may look only after
+// the caller's next step has changed the caption already.
 class CaptionWatch {
 public:
     explicit CaptionWatch(HWND top);
