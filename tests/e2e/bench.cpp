@@ -213,9 +213,22 @@ PROCESS_INFORMATION Bench::start(const std::wstring& commandLine) {
     std::wstring line = commandLine;
     // Not the test folder: Zorvel must find its files beside itself.
     const std::wstring workingFolder = tempFolder();
-    checks_.ensure(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                                  nullptr, workingFolder.c_str(), &startup, &process) != 0,
-                   "start " + toCodePage(commandLine, CP_UTF8));
+    const auto startOnce = [&] {
+        return CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                              nullptr, workingFolder.c_str(), &startup, &process) != 0;
+    };
+    // CreateProcessW failed once on a fresh CI machine for a helper's command line that started
+    // on every other try, here and there; Wine also fails it when the new process dies while it
+    // is loaded, before any code of ours runs. One more try, told in the log, before the scenario
+    // fails.
+    bool started = startOnce();
+    if (!started) {
+        std::printf("  start failed (error %lu), trying once more: %s\n", GetLastError(),
+                    toCodePage(commandLine, CP_UTF8).c_str());
+        started = startOnce();
+    }
+    checks_.ensure(started, "start " + toCodePage(commandLine, CP_UTF8),
+                   started ? "" : "error " + std::to_string(GetLastError()));
     if (job_) AssignProcessToJobObject(job_, process.hProcess);
     ResumeThread(process.hThread);
     return process;
