@@ -72,6 +72,16 @@ HANDLE openEvent(const std::string& events, const char* suffix) {
 
 bool isSet(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
+// The class of a window that the holder shows itself; false when it cannot be registered.
+bool registerWindowClass(const wchar_t* name, WNDPROC procedure, int colour) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1));
+    windowClass.lpszClassName = name;
+    return RegisterClassW(&windowClass) != 0;
+}
+
 int holdFile(const std::string& events, const std::wstring& path) {
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
@@ -286,18 +296,13 @@ int comeToFront(HWND field, int occurrence, const std::string& events, const std
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
     if (ready == nullptr || release == nullptr) return 3;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"ZorvelE2eOtherProgram";
-    if (RegisterClassW(&windowClass) == 0) return 4;
+    constexpr wchar_t kClassName[] = L"ZorvelE2eOtherProgram";
+    if (!registerWindowClass(kClassName, DefWindowProcW, COLOR_WINDOW)) return 4;
     if (!waitForOccurrence(field, occurrence, release)) return 5;
     const ULONGLONG seen = GetTickCount64();
-    HWND window =
-        CreateWindowExW(0, windowClass.lpszClassName, L"zorvel e2e other program",
-                        WS_OVERLAPPEDWINDOW | WS_VISIBLE, kFrontLeft, kFrontTop, kFrontWidth,
-                        kFrontHeight, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(
+        0, kClassName, L"zorvel e2e other program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kFrontLeft,
+        kFrontTop, kFrontWidth, kFrontHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) return 4;
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                                 8, 8, kFrontWidth - 40, 24, window, nullptr, nullptr, nullptr);
@@ -348,21 +353,17 @@ int coverButton(HWND field, int occurrence, HWND button, const std::string& even
     HANDLE ready = openEvent(events, "-ready");
     HANDLE release = openEvent(events, "-release");
     if (ready == nullptr || release == nullptr) return 3;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = coverProcedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_INFOBK + 1);
-    windowClass.lpszClassName = L"ZorvelE2eCover";
-    if (RegisterClassW(&windowClass) == 0) return 4;
+    constexpr wchar_t kClassName[] = L"ZorvelE2eCover";
+    if (!registerWindowClass(kClassName, coverProcedure, COLOR_INFOBK)) return 4;
     if (!waitForOccurrence(field, occurrence, release)) return 5;
     // A margin all round, so that the whole button lies under it.
     RECT area{};
     GetWindowRect(button, &area);
     InflateRect(&area, 8, 8);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
-                                  windowClass.lpszClassName, L"", WS_POPUP | WS_BORDER, area.left,
-                                  area.top, area.right - area.left, area.bottom - area.top, nullptr,
-                                  nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClassName,
+                                  L"", WS_POPUP | WS_BORDER, area.left, area.top,
+                                  area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) return 4;
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SetEvent(ready);
