@@ -48,6 +48,10 @@ enum class Op {
     rootWindow,
     foregroundWindow,
     isMinimized,
+    isWindow,
+    isWindowVisible,
+    windowTopLeft,
+    controlId,
     windowProcessId,
     windowClassName,
     processImagePath,
@@ -152,7 +156,15 @@ void refuseTimerPeriod(bool refused);
 int timerPeriodsHeld();
 
 // ---- The desktop: windows, the one in front, and the programs that own them ----
-// A top-level window of another program (or of Zorvel's own process, 1000).
+// A control of a window: a child window, its place in the window's frame.
+struct Child {
+    HWND handle = nullptr;
+    std::u16string className;
+    int id = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+// A top-level window of another program (or of Zorvel's own process, 1000). A point in it
+// answers the last of its children there, or the window itself where none is.
 struct Window {
     HWND handle = nullptr;
     DWORD processId = 0;
@@ -160,17 +172,28 @@ struct Window {
     std::u16string imagePath;  // empty: the system refuses to tell the program's path
     int left = 0, top = 0, width = 0, height = 0;
     bool minimized = false;
+    std::vector<Child> children{};
+    bool visible = true;  // a hidden window is no window under a point
 };
 // The target form that reset() puts on the desktop: the process 4242, "C:\Target\target.exe",
-// class "TargetForm", over the whole screen and in front. Points in it answer its control
-// (handle + 1), whose top-level window is the form.
+// class "TargetForm", over the whole screen and in front. Its type field (an "Edit", ID 101)
+// covers 50, 180 to 349, 219 and its button for one more record (a "Button", ID 110) 250, 380 to
+// 449, 419, so that the positions 100, 200 and 300, 400 lie on them.
 inline const HWND targetWindow = reinterpret_cast<HWND>(std::uintptr_t{0x7a0});
+inline const HWND targetTypeField = reinterpret_cast<HWND>(std::uintptr_t{0x7a1});
+inline const HWND targetButton = reinterpret_cast<HWND>(std::uintptr_t{0x7a2});
 inline constexpr DWORD targetProcessId = 4242;
 inline constexpr DWORD zorvelProcessId = 1000;
+// The target form as reset() makes it, for a test to change and put on the desktop again.
+Window targetForm();
 // Puts the window on the desktop above every other one (replacing one of the same handle).
 void addWindow(const Window& window);
 // The window is closed: gone from the desktop, and from the front.
 void removeWindow(HWND window);
+// The window's top-left corner goes to `left`, `top`; its children go with it.
+void moveWindow(HWND window, int left, int top);
+// The window is hidden (ShowWindow SW_HIDE) or shown again; it stays where it is.
+void setWindowVisible(HWND window, bool visible);
 // Marks the window minimised. It stays where it is: Windows also moves a minimised window off the
 // screen, which a test does with addWindow.
 void setMinimized(HWND window, bool minimized);

@@ -90,6 +90,15 @@ HWND rootWindow(HWND window);
 HWND foregroundWindow();
 // Whether the window is minimised (IsIconic).
 bool isMinimized(HWND window);
+// Whether the handle names a window now (IsWindow); a closed window's handle may later name another.
+bool isWindow(HWND window);
+// Whether the window and every window it lies in are shown (IsWindowVisible).
+bool isWindowVisible(HWND window);
+// The screen position of the window's top-left corner, its frame included (GetWindowRect); false
+// when the window is gone.
+bool windowTopLeft(HWND window, POINT& topLeft);
+// A child window's control ID (GetDlgCtrlID); 0 for a top-level window or one that is gone.
+int controlId(HWND window);
 // The process that made the window (GetWindowThreadProcessId); 0 when the window is gone.
 DWORD windowProcessId(HWND window);
 // The window's class name (GetClassNameW); empty when the window is gone.

@@ -93,8 +93,7 @@ SimulatedSystem freshSystem() {
     s.screenHeight = 1080;
     // Set 1 scan codes, as MapVirtualKey gives them for a Japanese 106/109 keyboard.
     s.scanCodes = {{0x09, 0x0f}, {0x11, 0x1d}, {0x28, 0x50}, {0x56, 0x2f}};
-    s.windows.push_back({sim::targetWindow, sim::targetProcessId, u"TargetForm",
-                         u"C:\\Target\\target.exe", 0, 0, 1920, 1080, false});
+    s.windows.push_back(sim::targetForm());
     s.foreground = sim::targetWindow;
     return s;
 }
@@ -267,14 +266,24 @@ std::string convertFromUtf16(const char* to, std::u16string_view text) {
 // The desktop window: what lies under a point where no window is; it has no top-level window.
 const HWND desktopWindow = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
 
-// A window's control: what a point inside the window answers.
-HWND controlOf(HWND window) {
-    return reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(window) + 1);
+bool inside(POINT point, int left, int top, int width, int height) {
+    return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;
 }
 
+// The top-level window of a window or of one of its children.
 const sim::Window* findWindow(HWND handle) {
     for (const sim::Window& window : state().windows) {
-        if (window.handle == handle || controlOf(window.handle) == handle) return &window;
+        if (window.handle == handle) return &window;
+        for (const sim::Child& child : window.children) {
+            if (child.handle == handle) return &window;
+        }
+    }
+    return nullptr;
+}
+
+const sim::Child* findChild(const sim::Window& window, HWND handle) {
+    for (const sim::Child& child : window.children) {
+        if (child.handle == handle) return &child;
     }
     return nullptr;
 }
@@ -421,6 +430,19 @@ std::string Event::describe() const {
     case Op::isMinimized:
         line = "isMinimized " + handleText(window) + (result != 0 ? " -> yes" : " -> no");
         break;
+    case Op::isWindow:
+        line = "isWindow " + handleText(window) + (result != 0 ? " -> yes" : " -> no");
+        break;
+    case Op::isWindowVisible:
+        line = "isWindowVisible " + handleText(window) + (result != 0 ? " -> yes" : " -> no");
+        break;
+    case Op::windowTopLeft:
+        line = "windowTopLeft " + handleText(window) + " -> " +
+               (succeeded ? std::to_string(point.x) + "," + std::to_string(point.y) : "failed");
+        break;
+    case Op::controlId:
+        line = "controlId " + handleText(window) + " -> " + std::to_string(result);
+        break;
     case Op::windowProcessId:
         line = "windowProcessId " + handleText(window) + " -> " + std::to_string(result);
         break;
@@ -532,6 +554,19 @@ void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError
 void failModuleFileName(DWORD errorCode) { state().moduleFileNameError = errorCode; }
 void setPauseOvershoot(std::uint64_t ms) { state().pauseOvershoot = ms; }
 
+Window targetForm() {
+    return {targetWindow,
+            targetProcessId,
+            u"TargetForm",
+            u"C:\\Target\\target.exe",
+            0,
+            0,
+            1920,
+            1080,
+            false,
+            {{targetTypeField, u"Edit", 101, 50, 180, 300, 40},
+             {targetButton, u"Button", 110, 250, 380, 200, 40}}};
+}
 void addWindow(const Window& window) {
     removeWindow(window.handle);
     state().windows.push_back(window);
@@ -544,6 +579,19 @@ void removeWindow(HWND window) {
 void setMinimized(HWND window, bool minimized) {
     for (Window& w : state().windows) {
         if (w.handle == window) w.minimized = minimized;
+    }
+}
+void moveWindow(HWND window, int left, int top) {
+    for (Window& w : state().windows) {
+        if (w.handle == window) {
+            w.left = left;
+            w.top = top;
+        }
+    }
+}
+void setWindowVisible(HWND window, bool visible) {
+    for (Window& w : state().windows) {
+        if (w.handle == window) w.visible = visible;
     }
 }
 void setForegroundWindow(HWND window) { state().foreground = window; }
@@ -886,11 +934,15 @@ HWND windowFromPoint(POINT point) {
     event.window = desktopWindow;
     const auto& windows = state().windows;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (point.x >= it->left && point.x < it->left + it->width && point.y >= it->top &&
-            point.y < it->top + it->height) {
-            event.window = controlOf(it->handle);
-            break;
+        if (!it->visible || !inside(point, it->left, it->top, it->width, it->height)) continue;
+        event.window = it->handle;
+        for (const sim::Child& child : it->children) {
+            if (inside(point, it->left + child.left, it->top + child.top, child.width,
+                       child.height)) {
+                event.window = child.handle;
+            }
         }
+        break;
     }
     return event.window;
 }
@@ -917,6 +969,43 @@ bool isMinimized(HWND window) {
     return event.result != 0;
 }
 
+bool isWindow(HWND window) {
+    sim::Event& event = record(sim::Op::isWindow);
+    event.window = window;
+    event.result = findWindow(window) != nullptr ? 1 : 0;
+    return event.result != 0;
+}
+
+bool isWindowVisible(HWND window) {
+    sim::Event& event = record(sim::Op::isWindowVisible);
+    event.window = window;
+    const sim::Window* found = findWindow(window);
+    event.result = found != nullptr && found->visible ? 1 : 0;
+    return event.result != 0;
+}
+
+bool windowTopLeft(HWND window, POINT& topLeft) {
+    sim::Event& event = record(sim::Op::windowTopLeft);
+    event.window = window;
+    const sim::Window* found = findWindow(window);
+    event.succeeded = found != nullptr;
+    if (found == nullptr) return false;
+    const sim::Child* child = findChild(*found, window);
+    event.point = {found->left + (child != nullptr ? child->left : 0),
+                   found->top + (child != nullptr ? child->top : 0)};
+    topLeft = event.point;
+    return true;
+}
+
+int controlId(HWND window) {
+    sim::Event& event = record(sim::Op::controlId);
+    event.window = window;
+    const sim::Window* found = findWindow(window);
+    const sim::Child* child = found != nullptr ? findChild(*found, window) : nullptr;
+    event.result = child != nullptr ? static_cast<UINT>(child->id) : 0;
+    return child != nullptr ? child->id : 0;
+}
+
 DWORD windowProcessId(HWND window) {
     sim::Event& event = record(sim::Op::windowProcessId);
     event.window = window;
@@ -929,7 +1018,10 @@ std::u16string windowClassName(HWND window) {
     sim::Event& event = record(sim::Op::windowClassName);
     event.window = window;
     const sim::Window* found = findWindow(window);
-    event.wideText = found != nullptr ? found->className : std::u16string();
+    const sim::Child* child = found != nullptr ? findChild(*found, window) : nullptr;
+    event.wideText = child != nullptr   ? child->className
+                     : found != nullptr ? found->className
+                                        : std::u16string();
     return event.wideText;
 }
 

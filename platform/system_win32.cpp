@@ -245,6 +245,23 @@ HWND foregroundWindow() { return GetForegroundWindow(); }
 
 bool isMinimized(HWND window) { return IsIconic(window) != 0; }
 
+bool isWindow(HWND window) { return IsWindow(window) != 0; }
+
+bool isWindowVisible(HWND window) { return IsWindowVisible(window) != 0; }
+
+bool windowTopLeft(HWND window, POINT& topLeft) {
+    RECT frame{};
+    if (GetWindowRect(window, &frame) == 0) return false;
+    topLeft = {frame.left, frame.top};
+    return true;
+}
+
+int controlId(HWND window) {
+    // A top-level window's ID is its menu's handle: only a child has a control ID.
+    if (window == nullptr || (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0) return 0;
+    return GetDlgCtrlID(window);
+}
+
 DWORD windowProcessId(HWND window) {
     DWORD processId = 0;
     if (window == nullptr || GetWindowThreadProcessId(window, &processId) == 0) return 0;
