@@ -43,8 +43,6 @@ namespace {
 constexpr int runRecords = 10'000;
 const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 constexpr RecordedPositions positions{100, 200, 300, 400};
-// The simulated system's target form, as STEP1 notes it.
-const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
 
 // Records of the usual shape: small counts, Shift-JIS texts of a few characters.
 std::string journalOf(int records) {
@@ -61,6 +59,9 @@ void BM_RunOfRecords(benchmark::State& state) {
     sim::setTracing(false);
     sim::addFile("C:\\Zorvel\\conf.txt", "\x8e\xed\x97\xde\r\n");
     sim::addFile("C:\\Zorvel\\journal.txt", journalOf(runRecords));
+    // The simulated system's target form, noted under the positions as STEP1 and STEP2 note it.
+    const NotedPlaces target{placeAt({positions.firstPosX, positions.firstPosY}),
+                             placeAt({positions.nextPosX, positions.nextPosY})};
     std::uint64_t allocations = 0;
     std::uint64_t waitedMs = 0;
     for (auto _ : state) {

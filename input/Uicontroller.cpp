@@ -96,3 +96,9 @@ void TUIController::addLeftClick() {
 UINT TUIController::send() {
     return sys::sendInput(count(), inputs, static_cast<int>(sizeof(INPUT)));
 }
+
+void fillClick(TUIController& batch, std::int32_t x, std::int32_t y) {
+    batch.clear();
+    batch.addMoveTo(x, y);
+    batch.addLeftClick();
+}

@@ -24,6 +24,8 @@ public:
     UINT send();
     // The number of filled records.
     UINT count() const { return static_cast<UINT>(cursor - inputs); }
+    // Empties the batch, for filling it anew.
+    void clear() { cursor = inputs; }
 
     static constexpr int capacity = 1000;
 
@@ -33,3 +35,7 @@ private:
     INPUT inputs[capacity];
     INPUT* cursor;
 };
+
+// Fills the batch anew with a click at screen pixel (x, y): an absolute pointer move there and a
+// left click. Throws as addMoveTo does.
+void fillClick(TUIController& batch, std::int32_t x, std::int32_t y);

@@ -33,6 +33,8 @@ std::string_view stopReason(StopCause cause) {
         return texts::stopTargetMissing;
     case StopCause::targetHidden:
         return texts::stopTargetHidden;
+    case StopCause::fieldMissing:
+        return texts::stopFieldMissing;
     case StopCause::inputRefused:
         return texts::stopInputRefused;
     case StopCause::targetElevated:
@@ -110,7 +112,7 @@ private:
 
 }  // namespace
 
-void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgram& target,
+void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces& noted,
               TRunMemory& memory) {
     const std::optional<PreparedRun> run = prepareRun(owner, positions);
     if (!run) return;
@@ -132,7 +134,7 @@ void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgra
     }
 
     TTargetGuard guard({positions.firstPosX, positions.firstPosY},
-                       {positions.nextPosX, positions.nextPosY}, target, *batches.clickFirst,
+                       {positions.nextPosX, positions.nextPosY}, noted, *batches.clickFirst,
                        *batches.clickNext);
     TRunPace pace(guard);
     TRunProgress progress(owner, records.size(), firstLine);

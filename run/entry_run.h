@@ -1,9 +1,10 @@
 // The whole run that the start button starts: set-up, the five input batches, the journal read
 // and checked whole, the question whether to go on from where the last run stopped, the initial
 // wait, every record, the completion message. Blocks the calling thread until it ends; errors
-// leave it as exceptions. `target` is the program STEP1 noted under the first position: each
-// record is entered into a window of it, or the run stops with a notice. `memory` tells how the
-// last run ended, and is told how this one ends once it has sent anything.
+// leave it as exceptions. `noted` is what STEP1 and STEP2 noted under the positions: each record
+// is entered into a window of the first's program, each click goes to the field noted under its
+// position, or the run stops with a notice. `memory` tells how the last run ended, and is told
+// how this one ends once it has sent anything.
 #pragma once
 
 #include "platform/win_types.h"
@@ -11,5 +12,5 @@
 #include "run/run_setup.h"
 #include "run/target_guard.h"
 
-void runEntry(HWND owner, const RecordedPositions& positions, const TargetProgram& target,
+void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces& noted,
               TRunMemory& memory);

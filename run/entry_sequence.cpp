@@ -28,8 +28,7 @@ std::unique_ptr<TUIController> keyStroke(std::uint16_t virtualKey) {
 
 std::unique_ptr<TUIController> clickAt(std::int32_t x, std::int32_t y) {
     auto batch = std::make_unique<TUIController>();
-    batch->addMoveTo(x, y);
-    batch->addLeftClick();
+    fillClick(*batch, x, y);
     return batch;
 }
 

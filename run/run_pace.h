@@ -20,6 +20,7 @@ enum class StopCause {
     targetChanged,   // another window in front, or the target gone
     targetMissing,   // the window under a position is not the recorded program's
     targetHidden,    // the window under a position is Zorvel's own
+    fieldMissing,    // the control under a click's point is not the one noted there
     inputRefused,    // the system took fewer input records than a batch holds
     targetElevated,  // the target runs at a higher integrity level than Zorvel
     keyHeld,         // Shift, Ctrl, Alt or a Windows key held down by the user

@@ -1,11 +1,12 @@
 #include "run/target_guard.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/system.h"
 #include "run/run_pace.h"
 
 namespace {
-
-HWND topLevelAt(POINT point) { return sys::rootWindow(sys::windowFromPoint(point)); }
 
 TargetProgram programOf(HWND window, DWORD process) {
     return {sys::processImagePath(process), sys::windowClassName(window)};
@@ -30,34 +31,89 @@ bool sameProgram(const TargetProgram& a, const TargetProgram& b) {
     return a.path.empty() || b.path.empty() || samePath(a.path, b.path);
 }
 
+bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+// A pixel that a moved window's corner and the offset add up to; far outside the desktop it is
+// kept in range, and no window is found there.
+LONG sum(LONG base, LONG from, LONG to) {
+    const std::int64_t pixel = std::int64_t{base} + to - from;
+    return static_cast<LONG>(std::clamp<std::int64_t>(pixel, INT32_MIN, INT32_MAX));
+}
+
 [[noreturn]] void stop(StopCause cause) { throw ERunStop{cause}; }
+
+// The control under the point: the same class and the same ID as noted, or none where none was.
+void requireNotedControl(HWND under, HWND window, const PlaceNote& noted) {
+    const bool hasControl = under != window;
+    if (hasControl != noted.hasControl) stop(StopCause::fieldMissing);
+    if (hasControl && (sys::windowClassName(under) != noted.controlClass ||
+                       sys::controlId(under) != noted.controlId)) {
+        stop(StopCause::fieldMissing);
+    }
+}
 
 }  // namespace
 
-TargetProgram programAt(POINT point) {
-    const HWND window = topLevelAt(point);
-    if (window == nullptr) return {};
-    return programOf(window, sys::windowProcessId(window));
+PlaceNote placeAt(POINT point) {
+    PlaceNote place;
+    // The window a click there would reach: WindowFromPoint passes over hidden and disabled
+    // windows and over a label that lets clicks through, as the click itself does.
+    const HWND under = sys::windowFromPoint(point);
+    const HWND window = sys::rootWindow(under);
+    if (window == nullptr) return place;
+    place.window = window;
+    place.processId = sys::windowProcessId(window);
+    place.program = programOf(window, place.processId);
+    if (!sys::windowTopLeft(window, place.windowTopLeft)) return {};
+    if (under != window) {
+        place.hasControl = true;
+        place.controlClass = sys::windowClassName(under);
+        place.controlId = sys::controlId(under);
+    }
+    return place;
 }
 
-TTargetGuard::TTargetGuard(POINT first, POINT next, TargetProgram recorded,
-                           const TUIController& clickFirst, const TUIController& clickNext)
-    : first_(first),
-      next_(next),
-      recorded_(std::move(recorded)),
-      clickFirst_(&clickFirst),
-      clickNext_(&clickNext),
+TTargetGuard::TTargetGuard(POINT first, POINT next, NotedPlaces noted, TUIController& clickFirst,
+                           TUIController& clickNext)
+    : first_{first, std::move(noted.first), &clickFirst, first},
+      next_{next, std::move(noted.next), &clickNext, next},
       ownProcess_(sys::currentProcessId()) {}
 
-void TTargetGuard::beforeSend(const TUIController& batch) {
-    if (&batch == clickFirst_) {
-        findTarget();
-    } else if (&batch == clickNext_) {
-        requireNextPosition();
+void TTargetGuard::beforeSend(TUIController& batch) {
+    if (&batch == first_.batch) {
+        const POINT point = pointNow(first_);
+        findTarget(point);
+        aim(first_, point);
+    } else if (&batch == next_.batch) {
+        const POINT point = pointNow(next_);
+        requireNextPosition(point);
         requireInFront();
+        aim(next_, point);
     } else {
         requireInFront();
     }
+}
+
+// The noted window counts while it is there and shown; a handle that names another program's
+// window now, or a window hidden away, leaves the recorded position.
+POINT TTargetGuard::pointNow(const Click& click) {
+    const PlaceNote& noted = click.noted;
+    POINT topLeft{};
+    if (noted.window == nullptr || !sys::isWindow(noted.window) ||
+        sys::windowProcessId(noted.window) != noted.processId ||
+        !sys::isWindowVisible(noted.window) || !sys::windowTopLeft(noted.window, topLeft)) {
+        return click.recorded;
+    }
+    return {sum(click.recorded.x, noted.windowTopLeft.x, topLeft.x),
+            sum(click.recorded.y, noted.windowTopLeft.y, topLeft.y)};
+}
+
+// Aimed anew only for another point: where the form stands as it stood, the batch is the one
+// built at the start, record for record.
+void TTargetGuard::aim(Click& click, POINT point) {
+    if (samePoint(point, click.aimedAt)) return;
+    fillClick(*click.batch, point.x, point.y);
+    click.aimedAt = point;
 }
 
 void TTargetGuard::beforeClipboard() const { requireInFront(); }
@@ -66,14 +122,15 @@ DWORD TTargetGuard::requireRecordedProgram(HWND window) const {
     if (window == nullptr) stop(StopCause::targetMissing);
     const DWORD process = sys::windowProcessId(window);
     if (process == ownProcess_) stop(StopCause::targetHidden);
-    if (!sameProgram(programOf(window, process), recorded_)) stop(StopCause::targetMissing);
+    if (!sameProgram(programOf(window, process), first_.noted.program)) stop(StopCause::targetMissing);
     return process;
 }
 
 // Found again at every record: a form that opens a new window for each record is followed.
-void TTargetGuard::findTarget() {
+void TTargetGuard::findTarget(POINT point) {
     target_ = nullptr;
-    const HWND window = topLevelAt(first_);
+    const HWND under = sys::windowFromPoint(point);
+    const HWND window = sys::rootWindow(under);
     const DWORD process = requireRecordedProgram(window);
     if (sys::isMinimized(window)) stop(StopCause::targetMissing);
     // A program running at a higher level drops every input without a word: once per run, before
@@ -87,15 +144,19 @@ void TTargetGuard::findTarget() {
             stop(StopCause::targetElevated);
         }
     }
+    requireNotedControl(under, window, first_.noted);
     target_ = window;
 }
 
-void TTargetGuard::requireNextPosition() const {
-    const HWND window = topLevelAt(next_);
-    if (window == target_) return;
-    requireRecordedProgram(window);
-    // The recorded program's, but another of its windows.
-    stop(StopCause::targetChanged);
+void TTargetGuard::requireNextPosition(POINT point) const {
+    const HWND under = sys::windowFromPoint(point);
+    const HWND window = sys::rootWindow(under);
+    if (window != target_) {
+        requireRecordedProgram(window);
+        // The recorded program's, but another of its windows.
+        stop(StopCause::targetChanged);
+    }
+    requireNotedControl(under, window, next_.noted);
 }
 
 void TTargetGuard::requireInFront() const {

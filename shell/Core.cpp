@@ -7,21 +7,19 @@
 TCore* Core = nullptr;
 
 void TCore::execClick(TObject*) {
-    runEntry(Handle(), RecordedPositions{firstPosX, firstPosY, nextPosX, nextPosY}, firstProgram,
-             lastRun);
+    runEntry(Handle(), RecordedPositions{firstPosX, firstPosY, nextPosX, nextPosY}, noted, lastRun);
 }
 
 namespace {
 
 // The position is read at the press: the user rests the pointer on the target and presses the
-// focused button with Space or Enter. A failed read raises before anything is stored. The program
-// under the pointer is noted with it.
-void recordPointer(std::int32_t& x, std::int32_t& y, TargetProgram& program, TEdit& xBox,
-                   TEdit& yBox) {
+// focused button with Space or Enter. A failed read raises before anything is stored. The window,
+// its program and the control under the pointer are noted with it.
+void recordPointer(std::int32_t& x, std::int32_t& y, PlaceNote& place, TEdit& xBox, TEdit& yBox) {
     const POINT position = Mouse.CursorPos();
     x = position.x;
     y = position.y;
-    program = programAt(position);
+    place = placeAt(position);
     xBox.SetText(IntToStr(x));
     yBox.SetText(IntToStr(y));
 }
@@ -29,9 +27,9 @@ void recordPointer(std::int32_t& x, std::int32_t& y, TargetProgram& program, TEd
 }  // namespace
 
 void TCore::getFirstXYClick(TObject*) {
-    recordPointer(firstPosX, firstPosY, firstProgram, firstX, firstY);
+    recordPointer(firstPosX, firstPosY, noted.first, firstX, firstY);
 }
 
 void TCore::getNextXYClick(TObject*) {
-    recordPointer(nextPosX, nextPosY, nextProgram, nextX, nextY);
+    recordPointer(nextPosX, nextPosY, noted.next, nextX, nextY);
 }

@@ -32,10 +32,10 @@ public:
     std::int32_t firstPosY = 0;
     std::int32_t nextPosX = 0;
     std::int32_t nextPosY = 0;
-    // The program whose window lay under each position when it was recorded; never shown. The
-    // run enters its records only into a window of the first.
-    TargetProgram firstProgram;
-    TargetProgram nextProgram;
+    // The window, its program and the control under each position when it was recorded; never
+    // shown. The run enters its records only into a window of the first's program, each click
+    // following that window and going only to the control noted.
+    NotedPlaces noted;
     // How the last run ended, for going on from where it stopped; never saved.
     TRunMemory lastRun;
 

@@ -19,8 +19,7 @@ namespace {
 
 const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 const RecordedPositions bothRecorded{100, 200, 300, 400};
-// The simulated system's target form, as STEP1 notes it.
-const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
+using trace_steps::target;
 
 // "𠮷田 한국": 𠮷 is a surrogate pair; neither it nor Hangul is in code page 932 or 1252.
 const std::u16string folder = u"C:\\Users\\\U00020BB7\u7530 \ud55c\uad6d";

@@ -16,7 +16,7 @@ TEST(RunPace, WaitsEndAtTheirDeadlineHoweverLongThePausesRun) {
         for (DWORD ms : {2000u, 500u, 200u, 37u, 1u}) {
             sim::reset();
             sim::setPauseOvershoot(overshoot);
-            const TUIController noBatch;
+            TUIController noBatch;
             TTargetGuard guard({}, {}, {}, noBatch, noBatch);
             TRunPace pace(guard);
             pace.wait(ms);
@@ -46,7 +46,7 @@ TEST(RunPace, WaitsEndAtTheirDeadlineHoweverLongThePausesRun) {
 TEST(RunPace, ModifierKeysAreLookedAtOnceTheRunsOwnKeysHaveSettled) {
     for (DWORD ms : {2000u, 500u, 200u, 37u}) {
         sim::reset();
-        const TUIController noBatch;
+        TUIController noBatch;
         TTargetGuard guard({}, {}, {}, noBatch, noBatch);
         TRunPace pace(guard);
         pace.wait(ms);

@@ -21,8 +21,7 @@ using namespace std::string_literals;
 
 const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 constexpr RecordedPositions bothRecorded{100, 200, 300, 400};
-// The simulated system's target form, as STEP1 notes it.
-const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
+using trace_steps::target;
 
 // Expected trace lines, written through the trace's own formatting.
 std::string moduleFileName(const std::string& path) {

@@ -46,6 +46,14 @@ std::string warning(std::u16string_view reason, int entered, bool partLine) {
     return notice("warning", reason, entered, partLine);
 }
 
+// The target form as another program would tell its path.
+void changeTargetPath(std::u16string path) {
+    sim::Window form = sim::targetForm();
+    form.imagePath = std::move(path);
+    sim::addWindow(form);
+    sim::setForegroundWindow(sim::targetWindow);
+}
+
 Steps firstSteps(std::size_t count) {
     return Steps(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(count));
 }
@@ -187,23 +195,17 @@ TEST_F(TargetGuard, GoesOnWhereTheTargetIsTheRecordedProgramsWindow) {
              // Right after the first record's click on the next position, its 19th send.
              sim::afterSends(19, [&] {
                  sim::removeWindow(sim::targetWindow);
-                 sim::addWindow({secondForm, sim::targetProcessId, u"TargetForm",
-                                 u"C:\\Target\\target.exe", 0, 0, 1920, 1080});
+                 sim::Window form = sim::targetForm();
+                 form.handle = secondForm;
+                 form.children[0].handle = reinterpret_cast<HWND>(std::uintptr_t{0x7b1});
+                 form.children[1].handle = reinterpret_cast<HWND>(std::uintptr_t{0x7b2});
+                 sim::addWindow(form);
                  sim::setForegroundWindow(secondForm);
              });
          }},
-        {"the program's path not told",
-         [] {
-             sim::addWindow(
-                 {sim::targetWindow, sim::targetProcessId, u"TargetForm", u"", 0, 0, 1920, 1080});
-             sim::setForegroundWindow(sim::targetWindow);
-         }},
+        {"the program's path not told", [] { changeTargetPath(u""); }},
         {"the path written in other letters",
-         [] {
-             sim::addWindow({sim::targetWindow, sim::targetProcessId, u"TargetForm",
-                             u"c:\\TARGET\\Target.EXE", 0, 0, 1920, 1080});
-             sim::setForegroundWindow(sim::targetWindow);
-         }},
+         [] { changeTargetPath(u"c:\\TARGET\\Target.EXE"); }},
         {"the levels not readable",
          [] { sim::setIntegrityLevel(sim::targetProcessId, 0x3000, false); }},
         {"the same level", [] { sim::setIntegrityLevel(sim::targetProcessId, 0x2000); }},
@@ -221,10 +223,12 @@ TEST_F(TargetGuard, GoesOnWhereTheTargetIsTheRecordedProgramsWindow) {
 }
 
 TEST_F(TargetGuard, AnotherProgramOrClassIsNotTheTarget) {
-    for (const TargetProgram& noted :
+    for (const TargetProgram& program :
          {TargetProgram{u"C:\\Other\\target.exe", u"TargetForm"},
           TargetProgram{u"C:\\Target\\target.exe", u"OtherForm"}, TargetProgram{}}) {
         SetUp();
+        NotedPlaces noted = target;
+        noted.first.program = program;
         runEntry(owner, positions, noted, freshMemory());
         EXPECT_TRUE(sameSteps(
             runSteps(),
@@ -233,18 +237,40 @@ TEST_F(TargetGuard, AnotherProgramOrClassIsNotTheTarget) {
     }
 }
 
-// STEP1 and STEP2 note the program of the top-level window under the pointer, where there is one.
-TEST_F(TargetGuard, ProgramAtAPointIsThatOfItsTopLevelWindow) {
+// STEP1 and STEP2 note the top-level window under the pointer, where it stands, its program, and
+// the control there: a child window's class and ID, none on the window itself.
+TEST_F(TargetGuard, WhatIsNotedUnderAPoint) {
     sim::addWindow(chatWindow);
-    const TargetProgram chatProgram = programAt({100, 100});
-    EXPECT_EQ(chatProgram.path, u"C:\\Chat\\chat.exe");
-    EXPECT_EQ(chatProgram.windowClass, u"ChatWindow");
-    const TargetProgram form = programAt({500, 500});
-    EXPECT_EQ(form.path, u"C:\\Target\\target.exe");
-    EXPECT_EQ(form.windowClass, u"TargetForm");
+    sim::moveWindow(chat, 1000, 600);
+    sim::moveWindow(sim::targetWindow, 30, 40);
+    const PlaceNote chatPlace = placeAt({1100, 700});
+    EXPECT_EQ(chatPlace.window, chat);
+    EXPECT_EQ(chatPlace.processId, 777u);
+    EXPECT_EQ(chatPlace.program.path, u"C:\\Chat\\chat.exe");
+    EXPECT_EQ(chatPlace.program.windowClass, u"ChatWindow");
+    EXPECT_EQ(chatPlace.windowTopLeft.x, 1000);
+    EXPECT_EQ(chatPlace.windowTopLeft.y, 600);
+    EXPECT_FALSE(chatPlace.hasControl);
+
+    const PlaceNote field = placeAt({130, 240});
+    EXPECT_EQ(field.window, sim::targetWindow);
+    EXPECT_EQ(field.processId, sim::targetProcessId);
+    EXPECT_EQ(field.program.path, u"C:\\Target\\target.exe");
+    EXPECT_EQ(field.program.windowClass, u"TargetForm");
+    EXPECT_EQ(field.windowTopLeft.x, 30);
+    EXPECT_EQ(field.windowTopLeft.y, 40);
+    EXPECT_TRUE(field.hasControl);
+    EXPECT_EQ(field.controlClass, u"Edit");
+    EXPECT_EQ(field.controlId, 101);
+
+    const PlaceNote background = placeAt({900, 900});
+    EXPECT_EQ(background.window, sim::targetWindow);
+    EXPECT_FALSE(background.hasControl);
+
     sim::removeWindow(sim::targetWindow);
-    const TargetProgram none = programAt({500, 500});
-    EXPECT_TRUE(none.path.empty() && none.windowClass.empty());
+    const PlaceNote none = placeAt({500, 500});
+    EXPECT_EQ(none.window, nullptr);
+    EXPECT_TRUE(none.program.path.empty() && none.program.windowClass.empty());
 }
 
 // Esc held while another program holds the clipboard: the run stops between two tries.

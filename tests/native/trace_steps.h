@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/absolute_coordinates.h"
 #include "platform/clipboard.h"
 #include "platform/simulated_system.h"
 #include "run/journal_record.h"
@@ -41,8 +42,18 @@ inline TRunMemory& freshMemory() {
     return memory;
 }
 
-// The simulated system's target form (sim::targetWindow), as STEP1 notes it.
-inline const TargetProgram target{u"C:\\Target\\target.exe", u"TargetForm"};
+// The simulated system's target form (sim::targetWindow) where reset() puts it, as STEP1 and
+// STEP2 note it under the two positions: its type field and its button for one more record.
+inline PlaceNote notedOnTargetForm(std::u16string controlClass, int controlId) {
+    return {{u"C:\\Target\\target.exe", u"TargetForm"},
+            sim::targetWindow,
+            sim::targetProcessId,
+            {0, 0},
+            true,
+            std::move(controlClass),
+            controlId};
+}
+inline const NotedPlaces target{notedOnTargetForm(u"Edit", 101), notedOnTargetForm(u"Button", 110)};
 
 inline std::string describeRecords(const std::vector<INPUT>& inputs) {
     std::string text;
@@ -63,8 +74,42 @@ inline std::string describeRecords(const std::vector<INPUT>& inputs) {
     return text;
 }
 
-// A send is named only when it carries exactly the records of one of the five batches;
-// anything else shows its records.
+// The pixel of the simulated 1920 x 1080 primary screen that an absolute move's coordinate was
+// made from; nullopt for none.
+inline std::optional<POINT> movedTo(const INPUT& move) {
+    constexpr DWORD overPrimaryScreen = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    if (move.type != INPUT_MOUSE || move.mi.dwFlags != overPrimaryScreen) return std::nullopt;
+    auto pixel = [](LONG coordinate, int size) -> std::optional<LONG> {
+        const std::int64_t near = std::int64_t{coordinate} * size / 65535;
+        for (std::int64_t x = near - 1; x <= near + 1; ++x) {
+            if (x >= 0 && x < size && primaryScreenCoordinate(static_cast<std::int32_t>(x), size) ==
+                                          coordinate) {
+                return static_cast<LONG>(x);
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<LONG> x = pixel(move.mi.dx, 1920);
+    const std::optional<LONG> y = pixel(move.mi.dy, 1080);
+    if (!x || !y) return std::nullopt;
+    return POINT{*x, *y};
+}
+
+// A click anywhere else than at the two recorded positions: a move to a pixel of the primary
+// screen, then the left button pressed and released, each record as the click batches make it.
+inline std::optional<POINT> clickedAt(const std::vector<INPUT>& inputs) {
+    if (inputs.size() != 3) return std::nullopt;
+    const std::string button = describeRecords({inputs[1], inputs[2]});
+    if (button != "[mouse 0,0 data 0 flags 2 time 0 extra 0] [mouse 0,0 data 0 flags 4 time 0 "
+                  "extra 0]" ||
+        inputs[0].mi.mouseData != 0 || inputs[0].mi.time != 0 || inputs[0].mi.dwExtraInfo != 0) {
+        return std::nullopt;
+    }
+    return movedTo(inputs[0]);
+}
+
+// A send is named only when it carries exactly the records of one of the five batches, or of a
+// click elsewhere ("click 150,200"); anything else shows its records.
 inline std::string nameSend(const std::vector<INPUT>& inputs) {
     struct Batch {
         const char* name;
@@ -86,6 +131,9 @@ inline std::string nameSend(const std::vector<INPUT>& inputs) {
     const std::string records = describeRecords(inputs);
     for (const Batch& batch : batches) {
         if (records == batch.records) return batch.name;
+    }
+    if (const std::optional<POINT> point = clickedAt(inputs)) {
+        return "click " + std::to_string(point->x) + "," + std::to_string(point->y);
     }
     return "send " + records;
 }
@@ -182,14 +230,17 @@ inline bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
 // The trace after set-up and the building of the batches, as the steps of the sequence:
 // "wait 500", "click first", "clear", "put A", "paste A" (with what the clipboard holds at
-// that moment), "tab", "down", "completion message", "notice <text in UTF-8>" for another notice,
+// that moment), "tab", "down", "completion message", "aim anew" where a click batch is filled
+// anew (the screen's size read again), "click 150,200" for a click elsewhere than at the two
+// recorded positions, "notice <text in UTF-8>" for another notice,
 // "warning <text in UTF-8>" for one with the warning icon. A send without a look at Esc before it
 // shows "(Esc not looked at)"; a look that finds Esc down shows "Esc seen", and the removal of
 // queued Esc messages "drop queued Esc". The target guard's looks are no steps of their own, but
 // must be there: the click on the first position after a look under it, the click on the next
-// position after a look under it and at the window in front, every other send and clipboard step
-// after a look at the window in front; a step without its look shows "(first position not looked
-// at)", "(next position not looked at)" or "(front not looked at)". A clipboard that had to be
+// position after a look under it and at the window in front, a click elsewhere after a look
+// under its point, every other send and clipboard step after a look at the window in front; a
+// step without its look shows "(first position not looked at)", "(next position not looked at)",
+// "(not looked at there)" or "(front not looked at)". A clipboard that had to be
 // retried shows "(after n retries)"; one that stayed held shows "clipboard refused after n
 // tries", and Esc seen between two tries "clipboard tried n times, then Esc seen". A failed
 // call while the clipboard is open is added to its step ("clear + emptyClipboard -> failed"),
@@ -249,9 +300,18 @@ inline Steps runSteps() {
         case sim::Op::windowClassName:
         case sim::Op::processImagePath:
         case sim::Op::isMinimized:
+        case sim::Op::isWindow:
+        case sim::Op::isWindowVisible:
+        case sim::Op::windowTopLeft:
+        case sim::Op::controlId:
         case sim::Op::processIntegrityLevel:
         case sim::Op::currentProcessId:
             ++i;
+            break;
+        case sim::Op::systemMetrics:
+            // The screen's size, read again only where a click batch is aimed at another point.
+            while (i < trace.size() && trace[i].op == sim::Op::systemMetrics) ++i;
+            steps.push_back("aim anew");
             break;
         case sim::Op::removeQueuedKeyMessages:
             steps.push_back(event.value == VK_ESCAPE ? "drop queued Esc" : event.describe());
@@ -268,6 +328,9 @@ inline Steps runSteps() {
             if (batch == "click first") {
                 if (!positionLooked || !samePoint(*positionLooked, first))
                     name += " (first position not looked at)";
+            } else if (const std::optional<POINT> point = clickedAt(event.inputs)) {
+                if (!positionLooked || !samePoint(*positionLooked, *point))
+                    name += " (not looked at there)";
             } else {
                 if (batch == "click next" && (!positionLooked || !samePoint(*positionLooked, next)))
                     name += " (next position not looked at)";

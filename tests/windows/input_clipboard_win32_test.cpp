@@ -121,7 +121,8 @@ std::string clipboardData(UINT format, bool* present = nullptr) {
 std::string clipboardBlock(bool* present = nullptr) { return clipboardData(CF_TEXT, present); }
 
 // What the target guard asks of the desktop, about a window of this process: the program under a
-// point of it (this test program, the form's class), the window in front, its level.
+// point of it (this test program, the form's class), the window in front, its level; what the
+// capture notes there: the window, where it stands, the control's class and ID.
 TEST(Win32Desktop, TheProgramUnderAPointAndTheWindowInFront) {
     TestForm form;
     const POINT inEdit = form.centreOf(form.edit);
@@ -134,7 +135,29 @@ TEST(Win32Desktop, TheProgramUnderAPointAndTheWindowInFront) {
     EXPECT_EQ(sys::windowProcessId(form.window), sys::currentProcessId());
     EXPECT_EQ(sys::currentProcessId(), GetCurrentProcessId());
 
-    const TargetProgram program = programAt(inEdit);
+    SetWindowLongPtrW(form.edit, GWLP_ID, 42);
+    const PlaceNote place = placeAt(inEdit);
+    EXPECT_EQ(place.window, form.window);
+    EXPECT_EQ(place.processId, GetCurrentProcessId());
+    RECT frame{};
+    GetWindowRect(form.window, &frame);
+    EXPECT_EQ(place.windowTopLeft.x, frame.left);
+    EXPECT_EQ(place.windowTopLeft.y, frame.top);
+    EXPECT_TRUE(place.hasControl);
+    EXPECT_EQ(place.controlClass, u"Edit");
+    EXPECT_EQ(place.controlId, 42);
+    // The caption bar is the window's own: no control.
+    const PlaceNote onCaption = placeAt({frame.left + 60, frame.top + 8});
+    EXPECT_EQ(onCaption.window, form.window);
+    EXPECT_FALSE(onCaption.hasControl);
+    EXPECT_EQ(sys::controlId(form.window), 0);
+    EXPECT_TRUE(sys::isWindow(form.window));
+    EXPECT_TRUE(sys::isWindowVisible(form.window));
+    ShowWindow(form.edit, SW_HIDE);
+    EXPECT_FALSE(sys::isWindowVisible(form.edit));
+    ShowWindow(form.edit, SW_SHOW);
+
+    const TargetProgram& program = place.program;
     EXPECT_EQ(program.windowClass, u"ZorvelInputTestForm");
     const std::u16string name = u"\\zorvel_windows_tests.exe";
     ASSERT_GT(program.path.size(), name.size());
@@ -146,6 +169,12 @@ TEST(Win32Desktop, TheProgramUnderAPointAndTheWindowInFront) {
     EXPECT_GE(level, 0x1000u);  // low or above: a level was read
     ShowWindow(form.window, SW_MINIMIZE);
     EXPECT_TRUE(pumpUntil([&] { return sys::isMinimized(form.window); }));
+
+    const HWND closed = form.edit;
+    DestroyWindow(closed);
+    POINT topLeft{};
+    EXPECT_FALSE(sys::isWindow(closed));
+    EXPECT_FALSE(sys::windowTopLeft(closed, topLeft));
 }
 
 // How far a run has come, shown from the window's own thread without handling a message: the
