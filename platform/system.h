@@ -90,7 +90,8 @@ HWND rootWindow(HWND window);
 HWND foregroundWindow();
 // Whether the window is minimised (IsIconic).
 bool isMinimized(HWND window);
-// Whether the handle names a window now (IsWindow); a closed window's handle may later name another.
+// Whether the handle names a window now (IsWindow); a closed window's handle may later name
+// another.
 bool isWindow(HWND window);
 // Whether the window and every window it lies in are shown (IsWindowVisible).
 bool isWindowVisible(HWND window);

@@ -122,7 +122,8 @@ DWORD TTargetGuard::requireRecordedProgram(HWND window) const {
     if (window == nullptr) stop(StopCause::targetMissing);
     const DWORD process = sys::windowProcessId(window);
     if (process == ownProcess_) stop(StopCause::targetHidden);
-    if (!sameProgram(programOf(window, process), first_.noted.program)) stop(StopCause::targetMissing);
+    if (!sameProgram(programOf(window, process), first_.noted.program))
+        stop(StopCause::targetMissing);
     return process;
 }
 

@@ -115,8 +115,7 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
         Steps steps;  // every click with its point, up to the notice, which ends them
     };
     const Case cases[] = {
-        {"where it was",
-         [] {},
+        {"where it was", [] {},
          concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
                  recordClicking("click 500,330", false, "click 550,616", false), completed})},
         {"moved 200 px right before the run, the positions now beside it",
@@ -156,8 +155,10 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
                  sim::setForegroundWindow(handle(0x900));
              });
          },
-         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
-                 upToTheFirstClick(), {fieldMissing(1, false)}})},
+         concat({initialWait,
+                 recordClicking("click 500,330", false, "click 550,616", false),
+                 upToTheFirstClick(),
+                 {fieldMissing(1, false)}})},
         {"the type field and the text field swapped between two records",
          [] {
              sim::at(7000, [] {
@@ -167,8 +168,10 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
                  sim::setForegroundWindow(form);
              });
          },
-         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
-                 upToTheFirstClick(), {fieldMissing(1, false)}})},
+         concat({initialWait,
+                 recordClicking("click 500,330", false, "click 550,616", false),
+                 upToTheFirstClick(),
+                 {fieldMissing(1, false)}})},
         {"a button of another ID where the button was",
          [] {
              sim::at(4000, [] {
@@ -193,10 +196,11 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
              sim::addWindow(formAt(handle(0x900), 600, 300, 0x901));
              sim::setForegroundWindow(handle(0x900));
          },
-         concat({initialWait, upToTheFirstClick(),
-                 {"warning " + sim::utf8(std::u16string(texts_utf16::stopTargetMissing) + u"\n" +
-                                         expected::message(texts_utf16::userStoppedEntered,
-                                                           u"0"))}})},
+         concat(
+             {initialWait,
+              upToTheFirstClick(),
+              {"warning " + sim::utf8(std::u16string(texts_utf16::stopTargetMissing) + u"\n" +
+                                      expected::message(texts_utf16::userStoppedEntered, u"0"))}})},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -204,8 +204,7 @@ TEST_F(TargetGuard, GoesOnWhereTheTargetIsTheRecordedProgramsWindow) {
              });
          }},
         {"the program's path not told", [] { changeTargetPath(u""); }},
-        {"the path written in other letters",
-         [] { changeTargetPath(u"c:\\TARGET\\Target.EXE"); }},
+        {"the path written in other letters", [] { changeTargetPath(u"c:\\TARGET\\Target.EXE"); }},
         {"the levels not readable",
          [] { sim::setIntegrityLevel(sim::targetProcessId, 0x3000, false); }},
         {"the same level", [] { sim::setIntegrityLevel(sim::targetProcessId, 0x2000); }},

@@ -82,8 +82,8 @@ inline std::optional<POINT> movedTo(const INPUT& move) {
     auto pixel = [](LONG coordinate, int size) -> std::optional<LONG> {
         const std::int64_t near = std::int64_t{coordinate} * size / 65535;
         for (std::int64_t x = near - 1; x <= near + 1; ++x) {
-            if (x >= 0 && x < size && primaryScreenCoordinate(static_cast<std::int32_t>(x), size) ==
-                                          coordinate) {
+            if (x >= 0 && x < size &&
+                primaryScreenCoordinate(static_cast<std::int32_t>(x), size) == coordinate) {
                 return static_cast<LONG>(x);
             }
         }
@@ -100,8 +100,9 @@ inline std::optional<POINT> movedTo(const INPUT& move) {
 inline std::optional<POINT> clickedAt(const std::vector<INPUT>& inputs) {
     if (inputs.size() != 3) return std::nullopt;
     const std::string button = describeRecords({inputs[1], inputs[2]});
-    if (button != "[mouse 0,0 data 0 flags 2 time 0 extra 0] [mouse 0,0 data 0 flags 4 time 0 "
-                  "extra 0]" ||
+    if (button !=
+            "[mouse 0,0 data 0 flags 2 time 0 extra 0] [mouse 0,0 data 0 flags 4 time 0 "
+            "extra 0]" ||
         inputs[0].mi.mouseData != 0 || inputs[0].mi.time != 0 || inputs[0].mi.dwExtraInfo != 0) {
         return std::nullopt;
     }

@@ -163,7 +163,7 @@ TEST(Win32Errors, ErrorTextHasNoTrailingLineBreak) {
 TEST(Win32Waits, WaitsEndAtTheirDeadlineAndEscEndsThemEarly) {
     using Clock = std::chrono::steady_clock;
     const TFineTimer fineTimer;
-    const TUIController noBatch;
+    TUIController noBatch;
     TTargetGuard guard({}, {}, {}, noBatch, noBatch);
     TRunPace pace(guard);
     for (DWORD ms : {1000u, 37u}) {
