@@ -30,6 +30,10 @@
 // guard-form-closed      the form is closed in the second record: the notice, nothing typed into
 //                        Zorvel's window or any other
 // guard-shift-held       the user holds Shift in a wait of the second record: the notice
+// guard-form-moved       the form moved after STEP1 and STEP2, 34 px up, then 200 px right: the
+//                        clicks follow it, both records entered each time
+// guard-fields-swapped   the form swaps two of its fields after STEP1 and STEP2: the notice
+//                        before the first click, no text in any field
 // code-page-1252, code-page-65001
 //           under that ANSI code page: the window and every message in Japanese all the same,
 //           and a journal in that code page entered exactly
@@ -1288,6 +1292,87 @@ int runGuardShiftHeld(Checks& checks, const Programs& programs) {
     return checks.failures();
 }
 
+// Moves a top-level window or a control by (dx, dy) as another program can, and waits until it
+// stands there.
+bool moveBy(HWND window, int dx, int dy) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const HWND parent = GetAncestor(window, GA_PARENT);
+    POINT topLeft{frame.left + dx, frame.top + dy};
+    if (parent != GetDesktopWindow()) ScreenToClient(parent, &topLeft);
+    if (!SetWindowPos(window, nullptr, topLeft.x, topLeft.y, 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+        return false;
+    }
+    return waitFor(
+        [&] {
+            RECT now{};
+            GetWindowRect(window, &now);
+            return now.left == frame.left + dx && now.top == frame.top + dy;
+        },
+        2000);
+}
+
+// The user moves the form after STEP1 and STEP2: 34 px up, so that the type field's recorded
+// position lies on the first choice list; then, from where it stood at the capture, 200 px right,
+// so that it lies beside the form. Each time the clicks follow the form, both records are entered
+// exactly, and the pointer ends on the button where it is now.
+int runGuardFormMoved(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "guard-form-moved", checks);
+    bench.writeFile("conf.txt", settings());
+    bench.writeFile("journal.txt", twoRecordJournal());
+    bench.startTarget();
+    bench.startZorvel();
+    // Near the type field's left end, above the first choice list, which is half as wide.
+    const RECT typeField = rectInParent(bench.targetControl(kTypeField));
+    POINT first = centreOf(bench.targetControl(kTypeField));
+    first.x -= (typeField.right - typeField.left) / 2 - 40;
+    checks.require(bench.recordPosition(kGetFirstXY, first),
+                   "STEP1: a position in the type field recorded");
+    checks.require(bench.recordPosition(kGetNextXY, bench.enterOneMorePoint()),
+                   "STEP2: the button's position recorded");
+    const std::vector<std::string> records = journalRecords();
+
+    checks.require(moveBy(bench.target(), 0, -34), "the form moves 34 px up");
+    checks.require(WindowFromPoint(first) == bench.targetControl(kChoice1),
+                   "the type field's recorded position lies on the first choice list");
+    enterJournal(checks, bench, 0, 2);
+    expectRecords(checks, bench.records(), {records[0], records[1]});
+    expectAfterRun(checks, bench, "");
+
+    checks.require(moveBy(bench.target(), 200, 34), "the form moves 200 px right of where it was");
+    checks.require(GetAncestor(WindowFromPoint(first), GA_ROOT) != bench.target(),
+                   "the type field's recorded position lies beside the form");
+    enterJournal(checks, bench, 2, 2);
+    expectRecords(checks, bench.records(), {records[0], records[1], records[0], records[1]});
+    expectAfterRun(checks, bench, "");
+    return checks.failures();
+}
+
+// Between STEP1 and the run the form swaps its type field and its third text field, both edit
+// boxes: the recorded position lies on a field of another ID. The run stops with the notice
+// before its first click; no field gets a text, nothing is stored, the clipboard is untouched.
+int runGuardFieldsSwapped(Checks& checks, const Programs& programs) {
+    Bench bench(programs, "guard-fields-swapped", checks);
+    prepareRun(bench, twoRecordJournal());
+    checks.ensure(putClipboardText("e2e clipboard marker"), "put a marker on the clipboard");
+    const HWND typeField = bench.targetControl(kTypeField);
+    const HWND text3 = bench.targetControl(kText3);
+    const int rowsApart = rectInParent(text3).top - rectInParent(typeField).top;
+    checks.require(moveBy(typeField, 0, rowsApart) && moveBy(text3, 0, -rowsApart),
+                   "the form swaps its type field and its third text field");
+    checks.require(WindowFromPoint(bench.typeFieldPoint()) == typeField &&
+                       WindowFromPoint(centreOf(text3)) == text3,
+                   "each field answers at its new place");
+
+    bench.pressExec();
+    expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
+              stopNotice(0, std::nullopt, texts::stopFieldMissing));
+    expectNothingMore(checks, bench, clearedForm(), "no field holds a text", "e2e clipboard marker",
+                      0);
+    return checks.failures();
+}
+
 // UTF-8 text (this source's own) in `codePage`; false when the code page lacks a character.
 bool inCodePage(std::string_view utf8, UINT codePage, std::string& bytes) {
     const std::wstring wide = fromCodePage(utf8, CP_UTF8);
@@ -1544,6 +1629,9 @@ int main() {
          [&](e2e::Checks& c) { return e2e::runGuardTopmostCover(c, programs); }},
         {"guard-form-closed", [&](e2e::Checks& c) { return e2e::runGuardFormClosed(c, programs); }},
         {"guard-shift-held", [&](e2e::Checks& c) { return e2e::runGuardShiftHeld(c, programs); }},
+        {"guard-form-moved", [&](e2e::Checks& c) { return e2e::runGuardFormMoved(c, programs); }},
+        {"guard-fields-swapped",
+         [&](e2e::Checks& c) { return e2e::runGuardFieldsSwapped(c, programs); }},
         {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
         {"code-page-65001", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
         {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
