@@ -48,6 +48,7 @@ enum class Op {
     rootWindow,
     foregroundWindow,
     isMinimized,
+    childWindowAt,
     isWindow,
     isWindowVisible,
     windowTopLeft,
@@ -162,9 +163,10 @@ struct Child {
     std::u16string className;
     int id = 0;
     int left = 0, top = 0, width = 0, height = 0;
+    bool enabled = true;  // a disabled control is passed over by windowFromPoint only
 };
 // A top-level window of another program (or of Zorvel's own process, 1000). A point in it
-// answers the last of its children there, or the window itself where none is.
+// answers the last of its (enabled) children there, or the window itself where none is.
 struct Window {
     HWND handle = nullptr;
     DWORD processId = 0;

@@ -90,6 +90,10 @@ HWND rootWindow(HWND window);
 HWND foregroundWindow();
 // Whether the window is minimised (IsIconic).
 bool isMinimized(HWND window);
+// The deepest child window of `window` under the screen point, a disabled one included
+// (ChildWindowFromPointEx level by level, passing over hidden and transparent windows); `window`
+// itself where no child window lies there.
+HWND childWindowAt(HWND window, POINT point);
 // Whether the handle names a window now (IsWindow); a closed window's handle may later name
 // another.
 bool isWindow(HWND window);

@@ -281,6 +281,19 @@ const sim::Window* findWindow(HWND handle) {
     return nullptr;
 }
 
+// The last child of the window under the point, or the window itself.
+HWND childAt(const sim::Window& window, POINT point, bool disabledToo) {
+    HWND found = window.handle;
+    for (const sim::Child& child : window.children) {
+        if ((child.enabled || disabledToo) &&
+            inside(point, window.left + child.left, window.top + child.top, child.width,
+                   child.height)) {
+            found = child.handle;
+        }
+    }
+    return found;
+}
+
 const sim::Child* findChild(const sim::Window& window, HWND handle) {
     for (const sim::Child& child : window.children) {
         if (child.handle == handle) return &child;
@@ -429,6 +442,10 @@ std::string Event::describe() const {
         break;
     case Op::isMinimized:
         line = "isMinimized " + handleText(window) + (result != 0 ? " -> yes" : " -> no");
+        break;
+    case Op::childWindowAt:
+        line = "childWindowAt " + handleText(owner) + " " + std::to_string(point.x) + "," +
+               std::to_string(point.y) + " -> " + handleText(window);
         break;
     case Op::isWindow:
         line = "isWindow " + handleText(window) + (result != 0 ? " -> yes" : " -> no");
@@ -935,13 +952,7 @@ HWND windowFromPoint(POINT point) {
     const auto& windows = state().windows;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (!it->visible || !inside(point, it->left, it->top, it->width, it->height)) continue;
-        event.window = it->handle;
-        for (const sim::Child& child : it->children) {
-            if (inside(point, it->left + child.left, it->top + child.top, child.width,
-                       child.height)) {
-                event.window = child.handle;
-            }
-        }
+        event.window = childAt(*it, point, false);
         break;
     }
     return event.window;
@@ -967,6 +978,16 @@ bool isMinimized(HWND window) {
     const sim::Window* found = findWindow(window);
     event.result = found != nullptr && found->minimized ? 1 : 0;
     return event.result != 0;
+}
+
+HWND childWindowAt(HWND window, POINT point) {
+    sim::Event& event = record(sim::Op::childWindowAt);
+    event.owner = window;
+    event.point = point;
+    const sim::Window* found = findWindow(window);
+    event.window =
+        found == nullptr || found->handle != window ? window : childAt(*found, point, true);
+    return event.window;
 }
 
 bool isWindow(HWND window) {

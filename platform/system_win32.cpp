@@ -245,6 +245,18 @@ HWND foregroundWindow() { return GetForegroundWindow(); }
 
 bool isMinimized(HWND window) { return IsIconic(window) != 0; }
 
+HWND childWindowAt(HWND window, POINT point) {
+    HWND found = window;
+    for (;;) {
+        POINT inClient = point;
+        if (ScreenToClient(found, &inClient) == 0) return found;
+        const HWND child =
+            ChildWindowFromPointEx(found, inClient, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (child == nullptr || child == found) return found;
+        found = child;
+    }
+}
+
 bool isWindow(HWND window) { return IsWindow(window) != 0; }
 
 bool isWindowVisible(HWND window) { return IsWindowVisible(window) != 0; }

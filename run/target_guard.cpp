@@ -56,15 +56,16 @@ void requireNotedControl(HWND under, HWND window, const PlaceNote& noted) {
 
 PlaceNote placeAt(POINT point) {
     PlaceNote place;
-    // The window a click there would reach: WindowFromPoint passes over hidden and disabled
-    // windows and over a label that lets clicks through, as the click itself does.
-    const HWND under = sys::windowFromPoint(point);
-    const HWND window = sys::rootWindow(under);
+    const HWND window = sys::rootWindow(sys::windowFromPoint(point));
     if (window == nullptr) return place;
     place.window = window;
     place.processId = sys::windowProcessId(window);
     place.program = programOf(window, place.processId);
     if (!sys::windowTopLeft(window, place.windowTopLeft)) return {};
+    // The control is the deepest child window there by where the child windows lie. Unlike the
+    // window a click reaches (WindowFromPoint), a control disabled for now is found too: a button
+    // greyed out at the capture and enabled once the form is filled is the same control.
+    const HWND under = sys::childWindowAt(window, point);
     if (under != window) {
         place.hasControl = true;
         place.controlClass = sys::windowClassName(under);
@@ -130,8 +131,7 @@ DWORD TTargetGuard::requireRecordedProgram(HWND window) const {
 // Found again at every record: a form that opens a new window for each record is followed.
 void TTargetGuard::findTarget(POINT point) {
     target_ = nullptr;
-    const HWND under = sys::windowFromPoint(point);
-    const HWND window = sys::rootWindow(under);
+    const HWND window = sys::rootWindow(sys::windowFromPoint(point));
     const DWORD process = requireRecordedProgram(window);
     if (sys::isMinimized(window)) stop(StopCause::targetMissing);
     // A program running at a higher level drops every input without a word: once per run, before
@@ -145,19 +145,18 @@ void TTargetGuard::findTarget(POINT point) {
             stop(StopCause::targetElevated);
         }
     }
-    requireNotedControl(under, window, first_.noted);
+    requireNotedControl(sys::childWindowAt(window, point), window, first_.noted);
     target_ = window;
 }
 
 void TTargetGuard::requireNextPosition(POINT point) const {
-    const HWND under = sys::windowFromPoint(point);
-    const HWND window = sys::rootWindow(under);
+    const HWND window = sys::rootWindow(sys::windowFromPoint(point));
     if (window != target_) {
         requireRecordedProgram(window);
         // The recorded program's, but another of its windows.
         stop(StopCause::targetChanged);
     }
-    requireNotedControl(under, window, next_.noted);
+    requireNotedControl(sys::childWindowAt(window, point), window, next_.noted);
 }
 
 void TTargetGuard::requireInFront() const {

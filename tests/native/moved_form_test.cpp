@@ -208,6 +208,23 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
     }
 }
 
+// A button greyed out at STEP2, as a form does until its fields are filled, is the same control
+// once it is enabled, though a click at it would have reached the form itself then.
+TEST_F(MovedForm, AControlDisabledAtTheCaptureIsTheSameOnceEnabled) {
+    sim::Window greyedOut = formAt(form, 400, 300, 0x801);
+    greyedOut.children[3].enabled = false;
+    sim::addWindow(greyedOut);
+    sim::setForegroundWindow(form);
+    const Steps steps = captureAndRun([] {
+        sim::addWindow(formAt(form, 400, 300, 0x801));
+        sim::setForegroundWindow(form);
+    });
+    EXPECT_TRUE(sameSteps(
+        steps,
+        concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
+                recordClicking("click 500,330", false, "click 550,616", false), completed})));
+}
+
 // A window without child windows, like a browser's page: nothing but the window and the offset
 // to go by. The clicks follow it; a child window that appears under a point is not what was noted.
 TEST_F(MovedForm, AWindowWithoutChildWindowsIsFollowedByItsOffset) {

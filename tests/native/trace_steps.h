@@ -301,6 +301,7 @@ inline Steps runSteps() {
         case sim::Op::windowClassName:
         case sim::Op::processImagePath:
         case sim::Op::isMinimized:
+        case sim::Op::childWindowAt:
         case sim::Op::isWindow:
         case sim::Op::isWindowVisible:
         case sim::Op::windowTopLeft:

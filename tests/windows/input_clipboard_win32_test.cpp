@@ -153,8 +153,16 @@ TEST(Win32Desktop, TheProgramUnderAPointAndTheWindowInFront) {
     EXPECT_EQ(sys::controlId(form.window), 0);
     EXPECT_TRUE(sys::isWindow(form.window));
     EXPECT_TRUE(sys::isWindowVisible(form.window));
+    // A disabled control: the click would reach the form, the capture notes the control.
+    EnableWindow(form.edit, FALSE);
+    EXPECT_EQ(sys::windowFromPoint(inEdit), form.window);
+    EXPECT_EQ(sys::childWindowAt(form.window, inEdit), form.edit);
+    EXPECT_EQ(placeAt(inEdit).controlId, 42);
+    EnableWindow(form.edit, TRUE);
+    // A hidden one is no control there.
     ShowWindow(form.edit, SW_HIDE);
     EXPECT_FALSE(sys::isWindowVisible(form.edit));
+    EXPECT_EQ(sys::childWindowAt(form.window, inEdit), form.window);
     ShowWindow(form.edit, SW_SHOW);
 
     const TargetProgram& program = place.program;
