@@ -320,17 +320,10 @@ TEST_F(EntrySequence, PositionOffTheDesktopEndsTheRunBeforeAnythingIsSent) {
     EXPECT_EQ(sim::clipboardText(), "before the run");
 }
 
-// The stop notice as the steps show it, in UTF-8: 処理を中断しました。, "N 件を入力しました。" and,
-// for a record left part-way, "N+1 行目は途中まで入力されています。".
-std::string stopNotice(int entered, bool partLine) {
-    std::u16string text = std::u16string(texts_utf16::userStopped) + u"\n" +
-                          expected::message(texts_utf16::userStoppedEntered,
-                                            expected::ascii(std::to_string(entered)));
-    if (partLine) {
-        text += u"\n" + expected::message(texts_utf16::userStoppedPartLine,
-                                          expected::ascii(std::to_string(entered + 1)));
-    }
-    return sim::utf8(text);
+// The Esc stop's notice as the steps show it: 処理を中断しました。, "N 件を入力しました。" and, for
+// a record left part-way, "N+1 行目は途中まで入力されています。".
+std::string userStop(int entered, bool partLine) {
+    return notice("notice", texts_utf16::userStopped, entered, partLine);
 }
 
 Steps firstSteps(const Steps& steps, std::size_t count) {
@@ -366,36 +359,36 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
          twoRecords,
          1000,
          0,
-         {"Esc cut the wait short", "drop queued Esc", "notice " + stopNotice(0, false)},
+         {"Esc cut the wait short", "drop queued Esc", userStop(0, false)},
          "before the run"},
         {"during the first wait of a record", twoRecords, 2000 + 4900 + 200, 0,
          concat({initialWait,
                  record,
-                 {"Esc cut the wait short", "drop queued Esc", "notice " + stopNotice(1, false)}}),
+                 {"Esc cut the wait short", "drop queued Esc", userStop(1, false)}}),
          "C"},
         {"during the wait after the click on the type field", twoRecords, 2000 + 700, 0,
          concat({initialWait,
                  firstSteps(record, 2),
-                 {"Esc cut the wait short", "drop queued Esc", "notice " + stopNotice(0, true)}}),
+                 {"Esc cut the wait short", "drop queued Esc", userStop(0, true)}}),
          "before the run"},
         {"between two pastes, right after the first text's", twoRecords, 0,
          sendsIn(record, afterPasteA),
          concat({initialWait,
                  firstSteps(record, afterPasteA),
-                 {"Esc seen", "drop queued Esc", "notice " + stopNotice(0, true)}}),
+                 {"Esc seen", "drop queued Esc", userStop(0, true)}}),
          "A"},
         {"in the middle of 100,000 Down presses", "100000\t0\tA\tB\tC\r\n", 0,
          sendsIn(hugeRecord, halfTheDowns),
          concat({initialWait,
                  firstSteps(hugeRecord, halfTheDowns),
-                 {"Esc seen", "drop queued Esc", "notice " + stopNotice(0, true)}}),
+                 {"Esc seen", "drop queued Esc", userStop(0, true)}}),
          "T"},
         {"during the last wait before the click on the next position", twoRecords,
          2000 + 4900 + 4900 - 250, 0,
          concat({initialWait,
                  record,
                  firstSteps(record, waitBeforeClickNext),
-                 {"Esc cut the wait short", "drop queued Esc", "notice " + stopNotice(1, true)}}),
+                 {"Esc cut the wait short", "drop queued Esc", userStop(1, true)}}),
          "C"},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,6 @@
 #include "platform/simulated_system.h"
 #include "run/entry_run.h"
 #include "run/target_guard.h"
-#include "tests/common/expected_text.h"
 #include "texts_utf16.h"
 #include "trace_steps.h"
 
@@ -73,14 +72,7 @@ Steps upToTheNextClick(const std::string& first, bool firstAimed) {
 }
 
 std::string fieldMissing(int entered, bool partLine) {
-    std::u16string text = std::u16string(texts_utf16::stopFieldMissing) + u"\n" +
-                          expected::message(texts_utf16::userStoppedEntered,
-                                            expected::ascii(std::to_string(entered)));
-    if (partLine) {
-        text += u"\n" + expected::message(texts_utf16::userStoppedPartLine,
-                                          expected::ascii(std::to_string(entered + 1)));
-    }
-    return "warning " + sim::utf8(text);
+    return warning(texts_utf16::stopFieldMissing, entered, partLine);
 }
 
 const Steps completed = {"completion message"};
@@ -196,11 +188,9 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
              sim::addWindow(formAt(handle(0x900), 600, 300, 0x901));
              sim::setForegroundWindow(handle(0x900));
          },
-         concat(
-             {initialWait,
-              upToTheFirstClick(),
-              {"warning " + sim::utf8(std::u16string(texts_utf16::stopTargetMissing) + u"\n" +
-                                      expected::message(texts_utf16::userStoppedEntered, u"0"))}})},
+         concat({initialWait,
+                 upToTheFirstClick(),
+                 {warning(texts_utf16::stopTargetMissing, 0, false)}})},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -29,23 +29,6 @@ const sim::Window chatWindow{chat, 777, u"ChatWindow", u"C:\\Chat\\chat.exe", 0,
 const sim::Window zorvelWindow{
     owner, sim::zorvelProcessId, u"TCore", u"C:\\Zorvel\\Zorvel.exe", 250, 350, 488, 157};
 
-// The notice as the steps show it: its first line, how many records were entered and, when the
-// next had begun, which line is entered in part.
-std::string notice(std::string_view kind, std::u16string_view reason, int entered, bool partLine) {
-    std::u16string text = std::u16string(reason) + u"\n" +
-                          expected::message(texts_utf16::userStoppedEntered,
-                                            expected::ascii(std::to_string(entered)));
-    if (partLine) {
-        text += u"\n" + expected::message(texts_utf16::userStoppedPartLine,
-                                          expected::ascii(std::to_string(entered + 1)));
-    }
-    return std::string(kind) + " " + sim::utf8(text);
-}
-
-std::string warning(std::u16string_view reason, int entered, bool partLine) {
-    return notice("warning", reason, entered, partLine);
-}
-
 // The target form as another program would tell its path.
 void changeTargetPath(std::u16string path) {
     sim::Window form = sim::targetForm();

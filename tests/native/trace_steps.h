@@ -20,6 +20,7 @@
 #include "run/run_memory.h"
 #include "run/run_setup.h"
 #include "run/target_guard.h"
+#include "tests/common/expected_text.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
 
@@ -496,6 +497,24 @@ inline Steps concat(std::initializer_list<Steps> parts) {
     Steps all;
     for (const Steps& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+// A stop notice as the steps show it, "notice ..." or "warning ..." (`kind`): its first line, how
+// many records were entered and, when the next had begun, which line is entered in part.
+inline std::string notice(std::string_view kind, std::u16string_view reason, int entered,
+                          bool partLine) {
+    std::u16string text = std::u16string(reason) + u"\n" +
+                          expected::message(texts_utf16::userStoppedEntered,
+                                            expected::ascii(std::to_string(entered)));
+    if (partLine) {
+        text += u"\n" + expected::message(texts_utf16::userStoppedPartLine,
+                                          expected::ascii(std::to_string(entered + 1)));
+    }
+    return std::string(kind) + " " + sim::utf8(text);
+}
+
+inline std::string warning(std::u16string_view reason, int entered, bool partLine) {
+    return notice("warning", reason, entered, partLine);
 }
 
 // The steps of one whole record, as runSteps() shows them.
