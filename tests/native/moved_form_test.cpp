@@ -139,6 +139,17 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
          },
          concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
                  recordClicking("click 500,330", false, "click 550,616", false), completed})},
+        {"a new window for each record, the old one's handle given to another program's window",
+         [] {
+             sim::afterSends(19, [] {
+                 sim::removeWindow(form);
+                 sim::addWindow({form, 777, u"ChatWindow", u"C:\\Chat\\chat.exe", 0, 0, 300, 200});
+                 sim::addWindow(formAt(handle(0x900), 400, 300, 0x901));
+                 sim::setForegroundWindow(handle(0x900));
+             });
+         },
+         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
+                 recordClicking("click 500,330", false, "click 550,616", false), completed})},
         {"a new window for each record, 34 px higher: the choice list under the position",
          [] {
              sim::afterSends(19, [] {
