@@ -193,6 +193,15 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
              sim::setForegroundWindow(form);
          },
          concat({initialWait, upToTheFirstClick(), {fieldMissing(0, false)}})},
+        {"the noted window hidden and moved, another of the form shown where it was",
+         [] {
+             sim::setWindowVisible(form, false);
+             sim::moveWindow(form, 600, 300);
+             sim::addWindow(formAt(handle(0x900), 400, 300, 0x901));
+             sim::setForegroundWindow(handle(0x900));
+         },
+         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
+                 recordClicking("click 500,330", false, "click 550,616", false), completed})},
         {"the noted window hidden, another of the form shown 200 px right",
          [] {
              sim::setWindowVisible(form, false);
