@@ -63,7 +63,8 @@ EntryBatches buildEntryBatches(const RecordedPositions& positions) {
 // listeners to hear of, and one that a listener deciding on it a moment late would find emptied
 // again, unmarked, in the middle of the next open.
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
-                 std::string_view typeText, const JournalRecord& record) {
+                 std::string_view typeText, UINT typeTextCodePage, const JournalRecord& record,
+                 UINT journalCodePage) {
     TUIController& paste = *batches.pasteKeys;
     TUIController& tab = *batches.tabKey;
 
@@ -71,7 +72,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.wait(settleMs);
     pace.send(*batches.clickFirst);
     pace.wait(settleMs);
-    pace.put(clipboard, typeText);
+    pace.put(clipboard, typeText, typeTextCodePage);
     pace.send(paste);
     pace.send(tab);
 
@@ -85,7 +86,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
 
     // Tab stops 3 to 5.
     pace.wait(settleMs);
-    pace.put(clipboard, record.firstText);
+    pace.put(clipboard, record.firstText, journalCodePage);
     pace.send(paste);
     pace.send(tab);
     pace.wait(settleMs);
@@ -93,7 +94,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.send(paste);
     pace.send(tab);
     pace.wait(settleMs);
-    pace.put(clipboard, record.secondText);
+    pace.put(clipboard, record.secondText, journalCodePage);
     pace.send(paste);
     pace.send(tab);
 
@@ -103,7 +104,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.wait(shortSettleMs);
     pace.send(tab);
     pace.wait(settleMs);
-    pace.put(clipboard, record.thirdText);
+    pace.put(clipboard, record.thirdText, journalCodePage);
     pace.send(paste);
 
     pace.wait(settleMs);
