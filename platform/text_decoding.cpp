@@ -187,5 +187,6 @@ DecodedText decodeFileText(std::string& bytes) {
         return unreadable(bytes, lineAt(invalid, byteAt), false);
     }
     // Shift-JIS text is valid UTF-8 only by rare accident: kana and most kanji make it invalid.
-    return {invalid == bytes.size() && beyondAscii ? CP_UTF8 : CP_ACP, 0, false};
+    const bool utf8 = invalid == bytes.size() && beyondAscii;
+    return {static_cast<UINT>(utf8 ? CP_UTF8 : CP_ACP), 0, false};
 }
