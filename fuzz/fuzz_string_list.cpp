@@ -61,9 +61,9 @@ Expected expectedText(std::string_view bytes) {
         std::size_t end = 0;
         while (end + 1 < units.size() && (units[end] != '\0' || units[end + 1] != '\0')) end += 2;
         if (end + 1 >= units.size() && units.size() % 2 != 0) return {std::nullopt, CP_UTF8};
-        return {iconvConverted(littleEndian ? "UTF-16LE" : "UTF-16BE", "UTF-8",
-                               units.substr(0, end)),
-                CP_UTF8};
+        return {
+            iconvConverted(littleEndian ? "UTF-16LE" : "UTF-16BE", "UTF-8", units.substr(0, end)),
+            CP_UTF8};
     }
     const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (marked) bytes.remove_prefix(3);

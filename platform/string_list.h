@@ -1,7 +1,8 @@
 // The line list of the stand-in class library (TStringList): a text file read whole, decoded (a
 // byte-order mark, or text that is all UTF-8, makes it Unicode; anything else stays in the ANSI
-// code page as it stands) and split into lines. The text is kept in one buffer and the lines as ranges of it, so a journal of a
-// million lines costs one allocation for its bytes and one for its line table.
+// code page as it stands) and split into lines. The text is kept in one buffer and the lines as
+// ranges of it, so a journal of a million lines costs one allocation for its bytes and one for its
+// line table.
 #pragma once
 
 #include <cstddef>

@@ -20,7 +20,7 @@ struct RecordedPositions {
 struct PreparedRun {
     std::u16string journalPath;
     std::string typeText;
-    UINT typeTextCodePage = CP_ACP;  // CP_ACP (the system's ANSI code page) or CP_UTF8
+    UINT typeTextCodePage = CP_ACP;       // CP_ACP (the system's ANSI code page) or CP_UTF8
     FileFingerprint settingsFingerprint;  // the settings file as it was read
 };
 

@@ -1391,16 +1391,16 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
 // A text (given as UTF-8) as a file saved in UTF-16 LE with its byte-order mark.
 std::string utf16LittleEndianFile(std::string_view utf8) {
     const std::wstring wide = fromCodePage(utf8, CP_UTF8);
-    return "\xFF\xFE" + std::string(reinterpret_cast<const char*>(wide.data()),
-                                    wide.size() * sizeof(wchar_t));
+    return "\xFF\xFE" +
+           std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
 }
 
 // What the form holds for a record of the files read as Unicode, as UTF-8.
 std::string unicodeRecord(std::string_view typeText, std::string_view first,
                           std::string_view second, std::string_view firstText,
                           std::string_view secondText, std::string_view thirdText) {
-    return join({typeText, first, second, firstText, "\xe4\xbb\x95\xe5\x88\x87", secondText, "",
-                 "", thirdText},
+    return join({typeText, first, second, firstText, "\xe4\xbb\x95\xe5\x88\x87", secondText, "", "",
+                 thirdText},
                 "\t");
 }
 
@@ -1417,24 +1417,28 @@ int runUnicodeFiles(Checks& checks, const Programs& programs, bool japaneseOnEng
         std::vector<std::string> records;  // what the form must hold, as UTF-8
     };
     const std::string sampleType = toUtf8(e2e::typeText);
+    const std::string utf8Mark = "\xEF\xBB\xBF";
     std::vector<Files> runs;
     if (japaneseOnEnglish) {
         checks.require(GetACP() == 1252, "Wine runs with ANSI code page 1252",
                        "GetACP() answers " + std::to_string(GetACP()));
-        runs.push_back({"a UTF-8 journal of Japanese texts on an English system", "振替\r\n",
+        runs.push_back({"a UTF-8 journal of Japanese texts on an English system",
+                        "振替\r\n",
                         "2\t1\t暗号資産 取引\t仕訳帳\tｶﾀｶﾅ 残高\r\n0\t0\t現金\t預金\t摘要\r\n",
                         {unicodeRecord("振替", "2", "1", "暗号資産 取引", "仕訳帳", "ｶﾀｶﾅ 残高"),
                          unicodeRecord("振替", "0", "0", "現金", "預金", "摘要")}});
     } else {
         checks.require(GetACP() == 932, "Wine runs with ANSI code page 932");
-        runs.push_back({"a UTF-8 journal without a mark", settings(),
+        runs.push_back({"a UTF-8 journal without a mark",
+                        settings(),
                         "2\t1\t𠮷野家 ｶﾀｶﾅ\t한국어\t€ 12,50\r\n0\t2\tﾃｽﾄ\t振替 €\t𠮷\r\n",
                         {unicodeRecord(sampleType, "2", "1", "𠮷野家 ｶﾀｶﾅ", "한국어", "€ 12,50"),
                          unicodeRecord(sampleType, "0", "2", "ﾃｽﾄ", "振替 €", "𠮷")}});
-        runs.push_back({"a UTF-8 journal with a mark, a UTF-16 settings file",
-                        utf16LittleEndianFile("Überweisung 𠮷\r\nignored\r\n"),
-                        "\xEF\xBB\xBF" "1\t0\t暗号資産 取引\t€\t한국어\r\n",
-                        {unicodeRecord("Überweisung 𠮷", "1", "0", "暗号資産 取引", "€", "한국어")}});
+        runs.push_back(
+            {"a UTF-8 journal with a mark, a UTF-16 settings file",
+             utf16LittleEndianFile("Überweisung 𠮷\r\nignored\r\n"),
+             utf8Mark + "1\t0\t暗号資産 取引\t€\t한국어\r\n",
+             {unicodeRecord("Überweisung 𠮷", "1", "0", "暗号資産 取引", "€", "한국어")}});
         runs.push_back({"a UTF-16 journal with a mark, a UTF-8 settings file with one",
                         "\xEF\xBB\xBF振替\r\n",
                         utf16LittleEndianFile("3\t1\t取引 𠮷\tｶﾅ\t€\r\n"),
@@ -1468,7 +1472,7 @@ int runUnicodeFiles(Checks& checks, const Programs& programs, bool japaneseOnEng
     // Shift-JIS bytes in line 2 of a file that its mark says is UTF-8.
     const std::string marker = "e2e clipboard marker";
     checks.ensure(putClipboardText(marker), "put a marker on the clipboard");
-    bench.writeFile("journal.txt", "\xEF\xBB\xBF" "1\t1\tA\tB\tC\r\n1\t1\t" +
+    bench.writeFile("journal.txt", utf8Mark + "1\t1\tA\tB\tC\r\n1\t1\t" +
                                        std::string(e2e::firstText1) + "\tB\tC\r\n");
     bench.pressExec();
     expectBox(checks, bench, Box::exceptionDisplay, "an unreadable line", "Zorvel",

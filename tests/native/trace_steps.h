@@ -119,8 +119,8 @@ inline std::vector<Stored> storedWith(const std::string* text, const sim::Event*
     }
     if (text == nullptr) return expected;
     // UTF-8 is no ANSI text unless the system's code page is UTF-8: CF_TEXT is left to Windows.
-    const bool utf8Elsewhere = conversion != nullptr && conversion->value == CP_UTF8 &&
-                               setUp.ansiCodePage != CP_UTF8;
+    const bool utf8Elsewhere =
+        conversion != nullptr && conversion->value == CP_UTF8 && setUp.ansiCodePage != CP_UTF8;
     if (!utf8Elsewhere) expected.push_back({CF_TEXT, *text + '\0', "CF_TEXT"});
     if (conversion != nullptr) {
         const std::u16string unicode = conversion->wideText + u'\0';
@@ -376,9 +376,8 @@ inline Steps runSteps() {
             }
             // A UTF-8 text stores no CF_TEXT: its step is named by the text converted.
             if (step == "clear" && conversion != nullptr && conversion->value == CP_UTF8 &&
-                std::any_of(stored.begin(), stored.end(), [](const sim::Event* data) {
-                    return data->value == CF_UNICODETEXT;
-                })) {
+                std::any_of(stored.begin(), stored.end(),
+                            [](const sim::Event* data) { return data->value == CF_UNICODETEXT; })) {
                 clipboard = conversion->text;
                 step = "put " + clipboard;
             }
@@ -458,13 +457,9 @@ inline Steps recordSteps(std::string_view typeText, const JournalRecord& record,
     const std::string secondText(record.secondText);
     const std::string thirdText(record.thirdText);
     const std::string from = converted(journalCodePage);
-    Steps steps = {"wait 500",
-                   "click first",
-                   "wait 500",
-                   "put " + type + converted(typeTextCodePage),
-                   "paste " + type,
-                   "tab",
-                   "wait 500"};
+    Steps steps = {
+        "wait 500",      "click first", "wait 500", "put " + type + converted(typeTextCodePage),
+        "paste " + type, "tab",         "wait 500"};
     steps.insert(steps.end(), std::max(record.firstDownCount, 0), "down");
     steps.insert(steps.end(), {"tab", "wait 500"});
     steps.insert(steps.end(), std::max(record.secondDownCount, 0), "down");

@@ -21,6 +21,7 @@ using namespace std::string_literals;
 
 const std::string journal = "C:\\Zorvel\\journal.txt";
 const std::string conf = "C:\\Zorvel\\conf.txt";
+const std::string utf8Mark = "\xEF\xBB\xBF";
 
 std::string utf16LittleEndian(std::u16string_view units) {
     std::string bytes = "\xFF\xFE";
@@ -79,10 +80,10 @@ TEST_F(UnicodeFiles, EveryTextReachesTheClipboardExactly) {
     runEntry(owner, positions, target, freshMemory());
 
     const JournalRecord record{2, 1, "𠮷野家", "한국어 €", "ﾃｽﾄ ✓ 𩸽"};
-    EXPECT_TRUE(sameSteps(runSteps(),
-                          concat({initialWait,
-                                  recordSteps("Überweisung 𠮷", record, CP_UTF8, CP_UTF8),
-                                  {"completion message"}})));
+    EXPECT_TRUE(
+        sameSteps(runSteps(), concat({initialWait,
+                                      recordSteps("Überweisung 𠮷", record, CP_UTF8, CP_UTF8),
+                                      {"completion message"}})));
     const std::vector<std::u16string> expected = {u"Überweisung 𠮷", u"𠮷野家", u"仕切",
                                                   u"한국어 €", u"ﾃｽﾄ ✓ 𩸽"};
     EXPECT_EQ(unicodePuts(), expected);
@@ -106,13 +107,12 @@ TEST_F(UnicodeFiles, AnUnreadableLineEndsTheRunBeforeAnythingIsSent) {
     };
     const Case cases[] = {
         {"Shift-JIS in line 3 of a UTF-8 journal with a mark", "T\r\n",
-         "\xEF\xBB\xBF" "1\t1\tA\tB\tC\r\n1\t1\tD\tE\tF\r\n1\t1\t\x90\x55\x91\xD6\tG\tH\r\n",
+         utf8Mark + "1\t1\tA\tB\tC\r\n1\t1\tD\tE\tF\r\n1\t1\t\x90\x55\x91\xD6\tG\tH\r\n",
          utf8 + journalLine("3")},
         {"an odd byte count in a UTF-16 journal", "T\r\n",
          utf16LittleEndian(u"1\t1\tA\tB\tC\r\n1\t1\tD\tE\tF") + "x", utf16 + journalLine("2")},
         {"an unpaired surrogate in line 2 of a UTF-16 settings file",
-         utf16LittleEndian(u"T\r\n\xD842x\r\n"), "1\t1\tA\tB\tC\r\n",
-         utf16 + settingsLine("2")},
+         utf16LittleEndian(u"T\r\n\xD842x\r\n"), "1\t1\tA\tB\tC\r\n", utf16 + settingsLine("2")},
         {"invalid UTF-8 in a settings file with a mark", "\xEF\xBB\xBF\x8E\x64\r\n",
          "1\t1\tA\tB\tC\r\n", utf8 + settingsLine("1")},
     };
@@ -135,16 +135,16 @@ TEST_F(UnicodeFiles, ABadNumberShowsItsFieldExactly) {
     };
     const Case cases[] = {
         {"UTF-8 without a mark", "1\t1\tA\tB\tC\r\n𠮷3\t1\tA\tB\tC\r\n", u"𠮷3", u"2"},
-        {"UTF-8 with a mark, full-width digits", "\xEF\xBB\xBF" "1\t１\tA\r\n", u"１", u"1"},
+        {"UTF-8 with a mark, full-width digits", utf8Mark + "1\t１\tA\r\n", u"１", u"1"},
         {"UTF-16", utf16LittleEndian(u"1\t1\tA\r\n1\t1\tB\r\n한\t1\tC\r\n"), u"한", u"3"},
     };
     for (const Case& c : cases) {
         SetUp();
         sim::addFile(conf, "T\r\n");
         sim::addFile(journal, c.journal);
-        EXPECT_EQ(runEndingWithAnError(),
-                  expected::message(texts_utf16::notAnInteger, c.field) + u"\n" +
-                      expected::message(texts_utf16::journalLine, c.line))
+        EXPECT_EQ(runEndingWithAnError(), expected::message(texts_utf16::notAnInteger, c.field) +
+                                              u"\n" +
+                                              expected::message(texts_utf16::journalLine, c.line))
             << c.name;
         expectNothingDone(c.name);
     }

@@ -273,10 +273,9 @@ TEST(Win32Clipboard, PasteStoresTextUnicodeLocaleAndMarks) {
         std::string ansiText = c.text;
         if (c.codePage == CP_UTF8 && GetACP() != CP_UTF8) {
             ansiText.assign(c.unicode.size() * 2, '\0');
-            ansiText.resize(static_cast<std::size_t>(
-                WideCharToMultiByte(CP_ACP, 0, c.unicode.data(), static_cast<int>(c.unicode.size()),
-                                    ansiText.data(), static_cast<int>(ansiText.size()), nullptr,
-                                    nullptr)));
+            ansiText.resize(static_cast<std::size_t>(WideCharToMultiByte(
+                CP_ACP, 0, c.unicode.data(), static_cast<int>(c.unicode.size()), ansiText.data(),
+                static_cast<int>(ansiText.size()), nullptr, nullptr)));
         }
         const std::string text = clipboardData(CF_TEXT);
         ASSERT_GE(text.size(), ansiText.size() + 1) << c.name;
