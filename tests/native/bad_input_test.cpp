@@ -104,7 +104,7 @@ TEST(BadInput, RandomJournalsEnterWholeRecordsOnly) {
     }
 }
 
-TEST(BadInput, SettingsFileInUtf16) {
+TEST(BadInput, SettingsFileInUnicode) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -115,6 +115,9 @@ TEST(BadInput, SettingsFileInUtf16) {
         {"BE with BOM", "\xFE\xFF" + utf16("Type\r\n", false), "Type"},
         {"LE without BOM: the first letter", utf16("Type\r\n", true), "T"},
         {"BE without BOM: a NUL first, no lines", utf16("Type\r\n", false), std::nullopt},
+        {"only a UTF-16 BOM: no lines", "\xFF\xFE", std::nullopt},
+        {"only a UTF-8 BOM: no lines", "\xEF\xBB\xBF", std::nullopt},
+        {"a UTF-8 BOM and a line end: an empty line", "\xEF\xBB\xBF\r\n", ""},
     };
     for (const Case& c : cases) {
         sim::reset();
