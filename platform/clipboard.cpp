@@ -92,6 +92,9 @@ void TClipboard::storeMarks() {
 void TClipboard::SetTextBuf(std::string_view text) { SetTextBuf(text, ansiCodePage_); }
 
 void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
+    if (codePage == CP_ACP) codePage = ansiCodePage_;
+    // UTF-8 bytes are no ANSI text, and a program reading CF_TEXT would show them as mojibake.
+    const bool ansiBytes = codePage != CP_UTF8 || ansiCodePage_ == CP_UTF8;
     // Built before opening, so the clipboard is held only for the system calls.
     std::string bytes;
     bytes.reserve(text.size() + 1);
@@ -112,7 +115,7 @@ void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
     emptyOpenClipboard();
     // The marks go first: should a later store fail, no text is left on the clipboard unmarked.
     storeMarks();
-    setOpenClipboard(CF_TEXT, bytes);
+    if (ansiBytes) setOpenClipboard(CF_TEXT, bytes);
     if (hasUnicode) setOpenClipboard(CF_UNICODETEXT, unicodeBytes);
     setOpenClipboard(CF_LOCALE, locale);
 }

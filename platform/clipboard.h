@@ -20,7 +20,9 @@ public:
     // bytes and one NUL in CF_TEXT, the same text as Unicode in CF_UNICODETEXT and the system's
     // locale in CF_LOCALE; closes it. `text` is in the system's ANSI code page.
     void SetTextBuf(std::string_view text);
-    // The same for a text in code page `codePage`; CF_TEXT still takes its bytes as they are.
+    // The same for a text in code page `codePage` (CP_ACP: the system's ANSI code page). CF_TEXT
+    // takes its bytes as they are, but for UTF-8 on a system whose ANSI code page is another:
+    // Windows then makes CF_TEXT from the Unicode text and the locale, for a reader asking for it.
     void SetTextBuf(std::string_view text, UINT codePage);
 
     // OpenClipboard is tried this often, with this pause between two tries, before the

@@ -3,6 +3,7 @@
 // error text) kept as it came.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -28,6 +29,19 @@ public:
 class EFOpenError : public Exception {
 public:
     using Exception::Exception;
+};
+
+// A text file with a line that its encoding (UTF-8 or UTF-16, named by its byte-order mark)
+// cannot read. The message says which encoding; the line, counted from 1, is for the caller, who
+// knows which file it was.
+class EUnreadableText : public Exception {
+public:
+    EUnreadableText(std::u16string message, std::size_t line)
+        : Exception(std::move(message)), line_(line) {}
+    std::size_t Line() const noexcept { return line_; }
+
+private:
+    std::size_t line_;
 };
 
 // A failed system call, carrying the system's own error text.

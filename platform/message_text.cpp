@@ -42,6 +42,11 @@ std::u16string fromAnsi(std::string_view text) {
     return isAscii(text) ? widened(text) : converted(sys::ansiCodePage(), text);
 }
 
+std::u16string fromCodePage(std::string_view text, unsigned codePage) {
+    if (codePage == CP_ACP) return fromAnsi(text);
+    return isAscii(text) ? widened(text) : converted(codePage, text);
+}
+
 std::u16string formatMessage(std::string_view pattern, std::u16string_view insert) {
     return formatMessage(pattern, {insert});
 }

@@ -17,6 +17,10 @@ std::u16string fromCp932(std::string_view text);
 // convert it, every byte outside ASCII becomes U+FFFD rather than vanishing.
 std::u16string fromAnsi(std::string_view text);
 
+// Text of code page `codePage` (CP_ACP for the system's ANSI code page, CP_UTF8 for a file read
+// as UTF-8) as UTF-16, converted as fromAnsi converts.
+std::u16string fromCodePage(std::string_view text, unsigned codePage);
+
 // `pattern`, one of our texts with one "%s", as UTF-16 with `insert` in place of the "%s" (the
 // texts keep their placeholders so that they read as the messages they are).
 std::u16string formatMessage(std::string_view pattern, std::u16string_view insert);

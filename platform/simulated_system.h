@@ -117,6 +117,8 @@ void holdClipboardAtOpen(int nthOpen, std::uint64_t untilMs);
 void failClipboardCall(Op op, int nthCall, DWORD errorCode);
 // The text the clipboard holds in CF_TEXT, up to its NUL; `hasText` false when it holds none.
 std::string clipboardText(bool* hasText = nullptr);
+// The text the clipboard holds in CF_UNICODETEXT, up to its NUL; empty when it holds none.
+std::u16string clipboardUnicodeText();
 void setClipboardText(std::string text);  // what another program put there before the run
 
 std::uint64_t now();

@@ -6,7 +6,7 @@
 #include "platform/message_text.h"
 #include "texts_cp932.h"
 
-std::int32_t StrToInt(std::string_view text) {
+std::int32_t StrToInt(std::string_view text, unsigned codePage) {
     std::size_t at = 0;
     while (at < text.size() && text[at] == ' ') ++at;
 
@@ -29,7 +29,7 @@ std::int32_t StrToInt(std::string_view text) {
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (!wellFormed || value > std::numeric_limits<std::int32_t>::max() ||
         value < std::numeric_limits<std::int32_t>::min()) {
-        throw EConvertError(formatMessage(texts::notAnInteger, fromAnsi(text)));
+        throw EConvertError(formatMessage(texts::notAnInteger, fromCodePage(text, codePage)));
     }
     return static_cast<std::int32_t>(value);
 }

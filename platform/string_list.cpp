@@ -7,6 +7,7 @@
 #include "platform/exception.h"
 #include "platform/message_text.h"
 #include "platform/system.h"
+#include "platform/text_decoding.h"
 #include "texts_cp932.h"
 
 namespace {
@@ -61,12 +62,19 @@ FileFingerprint fingerprintOf(std::string_view bytes) {
     return {bytes.size(), hash ^ (hash >> 32)};
 }
 
-void TStringList::SetText(std::string text) {
+void TStringList::SetText(std::string bytes) {
     lines_.clear();
-    fingerprint_ = fingerprintOf(text);
-    text_ = std::move(text);
-    // Nothing from the first NUL on belongs to the text.
-    if (std::size_t nul = text_.find('\0'); nul != std::string::npos) text_.resize(nul);
+    text_.clear();
+    codePage_ = CP_ACP;
+    fingerprint_ = fingerprintOf(bytes);
+    const DecodedText decoded = decodeFileText(bytes);
+    if (decoded.unreadableLine != 0) {
+        throw EUnreadableText(
+            fromCp932(decoded.unreadableAsUtf16 ? texts::unreadableUtf16 : texts::unreadableUtf8),
+            decoded.unreadableLine);
+    }
+    text_ = std::move(bytes);
+    codePage_ = decoded.codePage;
 
     // Counting the lines first costs one more fast scan and saves the line table's growth: its
     // copies, and the fresh pages of every larger table, took longer than the scan.

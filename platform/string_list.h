@@ -1,6 +1,8 @@
-// The line list of the stand-in class library (TStringList): a text file read whole and split
-// into lines. The text is kept in one buffer and the lines as ranges of it, so a journal of a
-// million lines costs one allocation for its bytes and one for its line table.
+// The line list of the stand-in class library (TStringList): a text file read whole, decoded (a
+// byte-order mark, or text that is all UTF-8, makes it Unicode; anything else stays in the ANSI
+// code page as it stands) and split into lines. The text is kept in one buffer and the lines as
+// ranges of it, so a journal of a million lines costs one allocation for its bytes and one for its
+// line table.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/win_types.h"
 
 // What a file held, in short: its size and a 64-bit hash of all its bytes. Two files of equal
 // fingerprints are taken to be the same.
@@ -24,12 +28,16 @@ class TStringList {
 public:
     // Reads the file (sharing that refuses other writers) and replaces the list with its lines.
     // Throws EFOpenError "ファイル %s は開けません" with the full path, as the system gave it,
-    // when it cannot be opened.
+    // when it cannot be opened, and EUnreadableText when a line cannot be read.
     void LoadFromFile(const std::u16string& path);
-    // Replaces the list with the lines of `text`.
-    void SetText(std::string text);
-    // The fingerprint of the whole text last loaded or set, the bytes after a NUL included.
+    // Replaces the list with the lines of `bytes`, as a file holding them would give. Throws
+    // EUnreadableText, leaving the list empty, when a line cannot be read.
+    void SetText(std::string bytes);
+    // The fingerprint of the bytes last loaded or set, as they were: the mark, and the bytes
+    // after a NUL, included.
     const FileFingerprint& Fingerprint() const { return fingerprint_; }
+    // What the lines are in: CP_ACP (the system's ANSI code page) or CP_UTF8.
+    UINT CodePage() const { return codePage_; }
 
     std::size_t Count() const { return lines_.size(); }
     // Line `index` (0 = first) without its line end; valid while the list is unchanged.
@@ -43,4 +51,5 @@ private:
     std::string text_;
     std::vector<LineRange> lines_;
     FileFingerprint fingerprint_;
+    UINT codePage_ = CP_ACP;
 };

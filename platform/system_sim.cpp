@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -546,6 +547,14 @@ std::string clipboardText(bool* hasText) {
     if (found == clipboard.end()) return {};
     const std::string& bytes = found->second;
     return bytes.substr(0, bytes.find('\0'));
+}
+std::u16string clipboardUnicodeText() {
+    const auto& clipboard = state().clipboard;
+    auto found = clipboard.find(CF_UNICODETEXT);
+    if (found == clipboard.end()) return {};
+    std::u16string text(found->second.size() / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), found->second.data(), text.size() * sizeof(char16_t));
+    return text.substr(0, text.find(u'\0'));
 }
 void setClipboardText(std::string text) {
     state().clipboard.clear();

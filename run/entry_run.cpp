@@ -121,7 +121,7 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
     EntryBatches batches = buildEntryBatches(positions);
 
     TStringList journalLines;
-    journalLines.LoadFromFile(run->journalPath);
+    loadTextFile(journalLines, run->journalPath, texts::journalLine);
     // Every line cut and converted now: a bad line ends the run before anything is sent.
     const std::vector<JournalRecord> records = readJournal(journalLines);
 
@@ -153,7 +153,8 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
             end.firstLineNotEntered = line + 1;
             progress.recordBegins(line);
             sendsBeforeRecord = pace.sends();
-            enterRecord(batches, pace, clipboard, run->typeText, records[line]);
+            enterRecord(batches, pace, clipboard, run->typeText, run->typeTextCodePage,
+                        records[line], journalLines.CodePage());
         }
     } catch (const ERunStop& stop) {
         progress.end();

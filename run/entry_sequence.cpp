@@ -62,7 +62,8 @@ EntryBatches buildEntryBatches(const RecordedPositions& positions) {
 // listeners to hear of, and one that a listener deciding on it a moment late would find emptied
 // again, unmarked, in the middle of the next open.
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
-                 std::string_view typeText, const JournalRecord& record) {
+                 std::string_view typeText, UINT typeTextCodePage, const JournalRecord& record,
+                 UINT journalCodePage) {
     TUIController& paste = *batches.pasteKeys;
     TUIController& tab = *batches.tabKey;
 
@@ -70,7 +71,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.wait(settleMs);
     pace.send(*batches.clickFirst);
     pace.wait(settleMs);
-    pace.put(clipboard, typeText);
+    pace.put(clipboard, typeText, typeTextCodePage);
     pace.send(paste);
     pace.send(tab);
 
@@ -84,7 +85,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
 
     // Tab stops 3 to 5.
     pace.wait(settleMs);
-    pace.put(clipboard, record.firstText);
+    pace.put(clipboard, record.firstText, journalCodePage);
     pace.send(paste);
     pace.send(tab);
     pace.wait(settleMs);
@@ -92,7 +93,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.send(paste);
     pace.send(tab);
     pace.wait(settleMs);
-    pace.put(clipboard, record.secondText);
+    pace.put(clipboard, record.secondText, journalCodePage);
     pace.send(paste);
     pace.send(tab);
 
@@ -102,7 +103,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.wait(shortSettleMs);
     pace.send(tab);
     pace.wait(settleMs);
-    pace.put(clipboard, record.thirdText);
+    pace.put(clipboard, record.thirdText, journalCodePage);
     pace.send(paste);
 
     pace.wait(settleMs);

@@ -28,6 +28,8 @@ EntryBatches buildEntryBatches(const RecordedPositions& positions);
 
 // Enters one record. Blocks for the sequence's fixed waits (4900 ms); what the target application
 // does is never consulted. A clipboard that stays held throws, leaving the record entered up to
-// there; so do Esc and every look of `pace` and its target guard (ERunStop).
+// there; so do Esc and every look of `pace` and its target guard (ERunStop). Each file's texts go
+// to the clipboard from its own code page (CP_ACP, the system's ANSI code page, or CP_UTF8).
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
-                 std::string_view typeText, const JournalRecord& record);
+                 std::string_view typeText, UINT typeTextCodePage, const JournalRecord& record,
+                 UINT journalCodePage);

@@ -44,11 +44,11 @@ std::string cutField(std::string& line) {
 
 // The working text is a view of the loaded line, which is never changed, and so are the texts:
 // no line is copied. Both numbers are converted before any text is cut.
-JournalRecord readJournalRecord(std::string_view line) {
+JournalRecord readJournalRecord(std::string_view line, unsigned codePage) {
     FieldCutter fields(line);
     JournalRecord record;
-    record.firstDownCount = StrToInt(fields.cut());
-    record.secondDownCount = StrToInt(fields.cut());
+    record.firstDownCount = StrToInt(fields.cut(), codePage);
+    record.secondDownCount = StrToInt(fields.cut(), codePage);
     record.firstText = fields.cut();
     record.secondText = fields.cut();
     record.thirdText = fields.cut();
@@ -60,7 +60,7 @@ std::vector<JournalRecord> readJournal(const TStringList& lines) {
     records.reserve(lines.Count());
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         try {
-            records.push_back(readJournalRecord(lines.Strings(i)));
+            records.push_back(readJournalRecord(lines.Strings(i), lines.CodePage()));
         } catch (const EConvertError& error) {
             throw EConvertError(error.Message() + u"\n" +
                                 formatMessage(texts::journalLine, decimal(i + 1)));

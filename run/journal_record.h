@@ -24,8 +24,9 @@ struct JournalRecord {
 std::string cutField(std::string& line);
 
 // Cuts `line` (left unchanged) field by field, converting each number right after its cut, so
-// that when both numbers are bad the error names the first. Throws EConvertError.
-JournalRecord readJournalRecord(std::string_view line);
+// that when both numbers are bad the error names the first. Throws EConvertError, showing the
+// field as text of `codePage` (CP_ACP, the system's ANSI code page, or CP_UTF8).
+JournalRecord readJournalRecord(std::string_view line, unsigned codePage = 0);
 
 // Every line of the journal as its record, in file order, each cut and converted once. Throws
 // EConvertError for the first line that fails: its message, a line break, and which line of

@@ -54,11 +54,6 @@ void TRunPace::send(TUIController& batch) {
     if (taken < batch.count()) throw ERunStop{StopCause::inputRefused};
 }
 
-void TRunPace::put(TClipboard& clipboard, std::string_view text) {
-    guard_.beforeClipboard();
-    clipboard.SetTextBuf(text);
-}
-
 void TRunPace::put(TClipboard& clipboard, std::string_view text, UINT codePage) {
     guard_.beforeClipboard();
     clipboard.SetTextBuf(text, codePage);

@@ -43,9 +43,8 @@ public:
     // Looks at Esc, lets the guard look, then sends the batch. Throws ERunStop, sending nothing,
     // when either forbids it, and after the send when the system did not take all of it.
     void send(TUIController& batch);
-    // Puts a text of a paste on the clipboard, after the guard's look. Throws ERunStop, touching
-    // nothing, when it forbids it.
-    void put(TClipboard& clipboard, std::string_view text);
+    // Puts a text of a paste, in code page `codePage`, on the clipboard, after the guard's look.
+    // Throws ERunStop, touching nothing, when it forbids it.
     void put(TClipboard& clipboard, std::string_view text, UINT codePage);
     // Batches sent so far through this pace, of which the system took at least a part.
     std::uint64_t sends() const { return sends_; }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/exception.h"
 #include "platform/file_paths.h"
 #include "platform/message_text.h"
 #include "platform/string_list.h"
@@ -23,6 +24,16 @@ void showError(HWND owner, std::string_view text) {
 }
 
 }  // namespace
+
+void loadTextFile(TStringList& lines, const std::u16string& path, std::string_view whichLine) {
+    try {
+        lines.LoadFromFile(path);
+    } catch (const EUnreadableText& error) {
+        throw EUnreadableText(
+            error.Message() + u"\n" + formatMessage(whichLine, decimal(error.Line())),
+            error.Line());
+    }
+}
 
 std::optional<PreparedRun> prepareRun(HWND owner, const RecordedPositions& positions) {
     if (!isRecorded(positions.firstPosX, positions.firstPosY)) {
@@ -47,12 +58,13 @@ std::optional<PreparedRun> prepareRun(HWND owner, const RecordedPositions& posit
         return std::nullopt;
     }
     TStringList settingsLines;
-    settingsLines.LoadFromFile(settingsPath);
+    loadTextFile(settingsLines, settingsPath, texts::settingsLine);
     if (settingsLines.Count() == 0) {
         showError(owner, texts::settingsInvalid);
         return std::nullopt;
     }
     run.typeText = std::string(settingsLines.Strings(0));
+    run.typeTextCodePage = settingsLines.CodePage();
     run.settingsFingerprint = settingsLines.Fingerprint();
     return run;
 }

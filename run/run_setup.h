@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/string_list.h"
 #include "platform/win_types.h"
@@ -19,8 +20,14 @@ struct RecordedPositions {
 struct PreparedRun {
     std::u16string journalPath;
     std::string typeText;
+    UINT typeTextCodePage = CP_ACP;       // CP_ACP (the system's ANSI code page) or CP_UTF8
     FileFingerprint settingsFingerprint;  // the settings file as it was read
 };
+
+// Loads a file into `lines`. A line its encoding cannot read throws EUnreadableText with the
+// encoding's message, a line break and `whichLine`, one of our texts with "%s" for the line's
+// number ("journal.txt の %s 行目です。").
+void loadTextFile(TStringList& lines, const std::u16string& path, std::string_view whichLine);
 
 // Tests the preconditions in their order and loads the settings file. When a precondition fails
 // it shows its message (owned by `owner`, MB_OK, caption "エラー") and returns nothing. A file that

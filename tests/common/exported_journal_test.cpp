@@ -16,6 +16,7 @@ TEST(ExportedJournal, ReadsAsTheFormatsSay) {
         const Outcome outcome = readJournal(c.bytes);
         EXPECT_EQ(shown(outcome.records), shown(c.expected.records)) << c.name;
         EXPECT_EQ(outcome.error, c.expected.error) << c.name;
+        EXPECT_EQ(outcome.codePage, c.expected.codePage) << c.name;
     }
 }
 
@@ -42,7 +43,8 @@ void expectRecordsOrAConversionError(const std::string& bytes, const std::string
     std::string line(lines.Strings(outcome.records.size()));
     const std::string field1 = cutField(line);
     const std::string field2 = cutField(line);
-    EXPECT_TRUE(*outcome.error == notAnInteger(field1) || *outcome.error == notAnInteger(field2))
+    EXPECT_TRUE(*outcome.error == notAnInteger(field1, lines.CodePage()) ||
+                *outcome.error == notAnInteger(field2, lines.CodePage()))
         << name;
 }
 

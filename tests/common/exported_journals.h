@@ -26,6 +26,7 @@ struct Outcome {
     std::vector<JournalRecord> records;
     std::optional<std::u16string> error;
     std::shared_ptr<TStringList> lines = nullptr;
+    UINT codePage = CP_ACP;  // what the file was read as
 };
 
 inline Outcome readJournal(std::string bytes) {
@@ -33,9 +34,10 @@ inline Outcome readJournal(std::string bytes) {
     outcome.lines = std::make_shared<TStringList>();
     const TStringList& lines = *outcome.lines;
     outcome.lines->SetText(std::move(bytes));
+    outcome.codePage = lines.CodePage();
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         try {
-            outcome.records.push_back(readJournalRecord(lines.Strings(i)));
+            outcome.records.push_back(readJournalRecord(lines.Strings(i), lines.CodePage()));
         } catch (const EConvertError& error) {
             outcome.error = error.Message();
             break;
@@ -57,9 +59,9 @@ inline std::vector<std::string> shown(const std::vector<JournalRecord>& records)
     return lines;
 }
 
-// The conversion error that names `field`, a text of the system's code page.
-inline std::u16string notAnInteger(std::string_view field) {
-    return formatMessage(texts::notAnInteger, fromAnsi(field));
+// The conversion error that names `field`, a text of the system's code page or UTF-8.
+inline std::u16string notAnInteger(std::string_view field, UINT codePage = CP_ACP) {
+    return formatMessage(texts::notAnInteger, fromCodePage(field, codePage));
 }
 
 // ASCII text as UTF-16 code units, the low byte first or the high byte first.
@@ -78,8 +80,8 @@ struct ExportCase {
     Outcome expected;
 };
 
-// Bytes are taken as they stand: no byte-order mark is recognised and nothing is converted. The
-// expected records' texts view these texts, which stay for the program's life.
+// A byte-order mark decides the encoding, and UTF-16 reads as UTF-8; text without a mark is taken
+// as it stands. The expected records' texts view these texts, which stay for the program's life.
 inline std::vector<ExportCase> exportCases() {
     static const std::string sjisPartition = "\x8e\x64\x90\xd8";
     static const std::string sjisTable = "\x95\x5c";  // second byte 0x5C, the backslash
@@ -95,18 +97,23 @@ inline std::vector<ExportCase> exportCases() {
         {"CR only", "3\t1\tA\tB\tC\r0\t2\tD\tE\tF\r", {twoRecords, std::nullopt}},
         {"UTF-8 without BOM: the bytes as they stand",
          "3\t1\t" + utf8Item + "\t" + utf8Item + "B\tC\r\n",
-         {{{3, 1, utf8Item, utf8ItemB, "C"}}, std::nullopt}},
-        {"UTF-8 BOM: field 1 holds it",
+         {{{3, 1, utf8Item, utf8ItemB, "C"}}, std::nullopt, nullptr, CP_UTF8}},
+        {"UTF-8 BOM: not part of field 1",
          "\xEF\xBB\xBF" + twoLines,
-         {{}, notAnInteger(std::string("\xEF\xBB\xBF") + "3")}},
-        // The text ends at the first NUL, the high byte of the first unit.
+         {twoRecords, std::nullopt, nullptr, CP_UTF8}},
         {"UTF-16 LE with BOM",
          "\xFF\xFE" + utf16(twoLines, true),
-         {{}, notAnInteger(std::string("\xFF\xFE") + "3")}},
+         {twoRecords, std::nullopt, nullptr, CP_UTF8}},
+        // Without a mark the text ends at the first NUL, the high byte of the first unit.
         {"UTF-16 LE without BOM: the line is \"3\", field 2 empty",
          utf16(twoLines, true),
          {{}, notAnInteger("")}},
-        {"UTF-16 BE with BOM", "\xFE\xFF" + utf16(twoLines, false), {{}, notAnInteger("\xFE\xFF")}},
+        {"UTF-16 BE with BOM",
+         "\xFE\xFF" + utf16(twoLines, false),
+         {twoRecords, std::nullopt, nullptr, CP_UTF8}},
+        {"UTF-8 without BOM, a bad number shown as UTF-8",
+         "3\t1\tA\tB\tC\r\n" + utf8Item + "\t2\tD\tE\tF\r\n",
+         {{{3, 1, "A", "B", "C"}}, notAnInteger(utf8Item, CP_UTF8), nullptr, CP_UTF8}},
         {"UTF-16 BE without BOM: a NUL first, no lines",
          utf16(twoLines, false),
          {{}, std::nullopt}},

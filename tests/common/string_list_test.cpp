@@ -42,7 +42,7 @@ TEST(StringList, SplitsTextIntoLines) {
         {"NUL at a line start adds no line", "a\n\0b\n"s, {"a"}},
         {"NUL first means no lines", "\0abc"s, {}},
         {"NUL right after CR", "a\r\0\nb"s, {"a"}},
-        {"byte-order mark kept as bytes", "\xEF\xBB\xBFx\r\ny", {"\xEF\xBB\xBFx", "y"}},
+        {"byte-order mark not part of line 1", "\xEF\xBB\xBFx\r\ny", {"x", "y"}},
         {"Shift-JIS bytes kept", "\x8e\x64\x90\xd8\t\x95\x5c", {"\x8e\x64\x90\xd8\t\x95\x5c"}},
         {"many line ends in one block of the scan",
          "a\nb\rc\r\nd\n\re\r\r\nf\n\ng\rh\r\ni\n\nj\ra\nb\rc\r\nd\n\re\r\r\nf\n\ng\rh\r\ni\n\nj\r",

@@ -1473,6 +1473,101 @@ int runCodePage(Checks& checks, const Programs& programs, UINT codePage) {
     return checks.failures();
 }
 
+// A text (given as UTF-8) as a file saved in UTF-16 LE with its byte-order mark.
+std::string utf16LittleEndianFile(std::string_view utf8) {
+    const std::wstring wide = fromCodePage(utf8, CP_UTF8);
+    return "\xFF\xFE" +
+           std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+}
+
+// What the form holds for a record of the files read as Unicode, as UTF-8.
+std::string unicodeRecord(std::string_view typeText, std::string_view first,
+                          std::string_view second, std::string_view firstText,
+                          std::string_view secondText, std::string_view thirdText) {
+    return join({typeText, first, second, firstText, "\xe4\xbb\x95\xe5\x88\x87", secondText, "", "",
+                 thirdText},
+                "\t");
+}
+
+// The files as today's editors save them, each entered exactly: UTF-8 without a mark (Notepad),
+// UTF-8 with one, UTF-16 LE with one (a spreadsheet's Unicode text), texts with characters that
+// code page 932 lacks (a character beyond the BMP, Hangul, the euro sign) and half-width katakana;
+// then a line that the UTF-8 of its file cannot read: the message names it, nothing is entered.
+// Under code page 1252 (`japaneseOnEnglish`), a UTF-8 journal of Japanese texts only.
+int runUnicodeFiles(Checks& checks, const Programs& programs, bool japaneseOnEnglish) {
+    struct Files {
+        const char* what;
+        std::string settings;
+        std::string journal;
+        std::vector<std::string> records;  // what the form must hold, as UTF-8
+    };
+    const std::string sampleType = toUtf8(e2e::typeText);
+    const std::string utf8Mark = "\xEF\xBB\xBF";
+    std::vector<Files> runs;
+    if (japaneseOnEnglish) {
+        checks.require(GetACP() == 1252, "Wine runs with ANSI code page 1252",
+                       "GetACP() answers " + std::to_string(GetACP()));
+        runs.push_back({"a UTF-8 journal of Japanese texts on an English system",
+                        "振替\r\n",
+                        "2\t1\t暗号資産 取引\t仕訳帳\tｶﾀｶﾅ 残高\r\n0\t0\t現金\t預金\t摘要\r\n",
+                        {unicodeRecord("振替", "2", "1", "暗号資産 取引", "仕訳帳", "ｶﾀｶﾅ 残高"),
+                         unicodeRecord("振替", "0", "0", "現金", "預金", "摘要")}});
+    } else {
+        checks.require(GetACP() == 932, "Wine runs with ANSI code page 932");
+        runs.push_back({"a UTF-8 journal without a mark",
+                        settings(),
+                        "2\t1\t𠮷野家 ｶﾀｶﾅ\t한국어\t€ 12,50\r\n0\t2\tﾃｽﾄ\t振替 €\t𠮷\r\n",
+                        {unicodeRecord(sampleType, "2", "1", "𠮷野家 ｶﾀｶﾅ", "한국어", "€ 12,50"),
+                         unicodeRecord(sampleType, "0", "2", "ﾃｽﾄ", "振替 €", "𠮷")}});
+        runs.push_back(
+            {"a UTF-8 journal with a mark, a UTF-16 settings file",
+             utf16LittleEndianFile("Überweisung 𠮷\r\nignored\r\n"),
+             utf8Mark + "1\t0\t暗号資産 取引\t€\t한국어\r\n",
+             {unicodeRecord("Überweisung 𠮷", "1", "0", "暗号資産 取引", "€", "한국어")}});
+        runs.push_back({"a UTF-16 journal with a mark, a UTF-8 settings file with one",
+                        "\xEF\xBB\xBF振替\r\n",
+                        utf16LittleEndianFile("3\t1\t取引 𠮷\tｶﾅ\t€\r\n"),
+                        {unicodeRecord("振替", "3", "1", "取引 𠮷", "ｶﾅ", "€")}});
+    }
+
+    Bench bench(programs, japaneseOnEnglish ? "unicode-files-1252" : "unicode-files", checks);
+    bench.writeFile("conf.txt", runs.front().settings);
+    bench.writeFile("journal.txt", runs.front().journal);
+    bench.startTarget();
+    bench.startZorvel();
+    bench.recordBothPositions();
+    size_t recordsBefore = 0;
+    for (const Files& run : runs) {
+        std::printf("  %s\n", run.what);
+        bench.writeFile("conf.txt", run.settings);
+        bench.writeFile("journal.txt", run.journal);
+        enterJournal(checks, bench, recordsBefore, run.records.size());
+        expectRecords(checks, bench.recordsUtf8(), run.records, recordsBefore);
+        recordsBefore += run.records.size();
+        const std::string& last = run.records.back();
+        const std::wstring lastText = fromCodePage(last.substr(last.rfind('\t') + 1), CP_UTF8);
+        const std::string unicode = clipboardBytes(CF_UNICODETEXT).value_or("");
+        checks.expectText(std::wstring(reinterpret_cast<const wchar_t*>(unicode.data()),
+                                       unicode.size() / sizeof(wchar_t))
+                              .c_str(),
+                          lastText, std::string(run.what) + ": the clipboard's Unicode text");
+    }
+    if (japaneseOnEnglish) return checks.failures();
+
+    // Shift-JIS bytes in line 2 of a file that its mark says is UTF-8.
+    const std::string marker = "e2e clipboard marker";
+    checks.ensure(putClipboardText(marker), "put a marker on the clipboard");
+    bench.writeFile("journal.txt", utf8Mark + "1\t1\tA\tB\tC\r\n1\t1\t" +
+                                       std::string(e2e::firstText1) + "\tB\tC\r\n");
+    bench.pressExec();
+    expectBox(checks, bench, Box::exceptionDisplay, "an unreadable line", "Zorvel",
+              fromCodePage(texts::unreadableUtf8, 932) + L"\n" +
+                  fromCodePage(filledIn(texts::journalLine, {"2"}), 932));
+    expectNoFurtherBox(checks, bench, "the unreadable line");
+    expectNothingSent(checks, bench, marker, "the unreadable line", recordsBefore);
+    return checks.failures();
+}
+
 size_t lineCount(const std::string& text) {
     size_t lines = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -1594,7 +1689,8 @@ int main() {
                      "clipboard-listener-eager|unicode-folder|frame|high-dpi|esc-stop|progress|"
                      "guard-form-box|guard-other-window|guard-topmost-cover|guard-form-closed|"
                      "guard-shift-held|"
-                     "code-page-1252|code-page-65001|demo|pose ZORVEL-EXE TARGET-FORM-EXE "
+                     "code-page-1252|code-page-65001|unicode-files|unicode-files-1252|demo|pose "
+                     "ZORVEL-EXE TARGET-FORM-EXE "
                      "[FOLDER | HOLDER-EXE]\n");
         return 2;
     }
@@ -1634,6 +1730,9 @@ int main() {
          [&](e2e::Checks& c) { return e2e::runGuardFieldsSwapped(c, programs); }},
         {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
         {"code-page-65001", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
+        {"unicode-files", [&](e2e::Checks& c) { return e2e::runUnicodeFiles(c, programs, false); }},
+        {"unicode-files-1252",
+         [&](e2e::Checks& c) { return e2e::runUnicodeFiles(c, programs, true); }},
         {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
         {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
     };

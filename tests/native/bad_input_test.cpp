@@ -62,16 +62,19 @@ void expectWholeRecordsOrNone(const Outcome& expected, const std::string& name) 
     if (!expected.error) {
         steps = initialWait;
         for (const JournalRecord& record : expected.records) {
-            const Steps one = recordSteps(typeText, record);
+            const Steps one = recordSteps(typeText, record, expected.codePage);
             steps.insert(steps.end(), one.begin(), one.end());
         }
         steps.push_back("completion message");
     }
     EXPECT_TRUE(sameSteps(runSteps(), steps)) << name;
     const bool entered = !expected.error && !expected.records.empty();
-    EXPECT_EQ(sim::clipboardText(),
-              entered ? std::string(expected.records.back().thirdText) : "before the run")
-        << name;
+    const std::string last = entered ? std::string(expected.records.back().thirdText) : "";
+    if (entered && expected.codePage == CP_UTF8) {
+        EXPECT_EQ(sim::clipboardUnicodeText(), sim::utf16(last)) << name;
+    } else {
+        EXPECT_EQ(sim::clipboardText(), entered ? last : "before the run") << name;
+    }
 }
 
 TEST(BadInput, ExportedJournalsEnterWholeRecordsOnly) {
@@ -101,18 +104,20 @@ TEST(BadInput, RandomJournalsEnterWholeRecordsOnly) {
     }
 }
 
-TEST(BadInput, SettingsFileInUtf16) {
+TEST(BadInput, SettingsFileInUnicode) {
     struct Case {
         const char* name;
         std::string bytes;
         std::optional<std::string> typeText;  // none: the settings file counts as invalid
     };
     const Case cases[] = {
-        {"LE with BOM: the BOM and the first letter", "\xFF\xFE" + utf16("Type\r\n", true),
-         "\xFF\xFE"
-         "T"},
+        {"LE with BOM", "\xFF\xFE" + utf16("Type\r\n", true), "Type"},
+        {"BE with BOM", "\xFE\xFF" + utf16("Type\r\n", false), "Type"},
         {"LE without BOM: the first letter", utf16("Type\r\n", true), "T"},
         {"BE without BOM: a NUL first, no lines", utf16("Type\r\n", false), std::nullopt},
+        {"only a UTF-16 BOM: no lines", "\xFF\xFE", std::nullopt},
+        {"only a UTF-8 BOM: no lines", "\xEF\xBB\xBF", std::nullopt},
+        {"a UTF-8 BOM and a line end: an empty line", "\xEF\xBB\xBF\r\n", ""},
     };
     for (const Case& c : cases) {
         sim::reset();

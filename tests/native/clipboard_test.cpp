@@ -76,6 +76,22 @@ TEST(ClipboardStore, StoresMarksTextUnicodeAndLocale) {
          {"toUtf16 932 \\x8ed\\x90\\xd8", "setClipboardData 1 \\x8ed\\x90\\xd8\\x00",
           "setClipboardData 13 \\xd5N\\x07R\\x00\\x00",
           "setClipboardData 16 \\x09\\x04\\x00\\x00"}},
+        // UTF-8 bytes are no text of code page 932: Windows makes CF_TEXT from the Unicode.
+        {"UTF-8 on a Japanese system, a surrogate pair: no CF_TEXT",
+         932,
+         0x0411,
+         "\xf0\xa0\xae\xb7\xe2\x82\xac",
+         CP_UTF8,
+         {"toUtf16 65001 \\xf0\\xa0\\xae\\xb7\\xe2\\x82\\xac",
+          "setClipboardData 13 B\\xd8\\xb7\\xdf\\xac \\x00\\x00",
+          "setClipboardData 16 \\x11\\x04\\x00\\x00"}},
+        {"UTF-8 on a system whose code page is UTF-8: CF_TEXT as it stands",
+         65001,
+         0x0439,
+         "\xe2\x82\xac",
+         CP_UTF8,
+         {"toUtf16 65001 \\xe2\\x82\\xac", "setClipboardData 1 \\xe2\\x82\\xac\\x00",
+          "setClipboardData 13 \\xac \\x00\\x00", "setClipboardData 16 9\\x04\\x00\\x00"}},
         {"a code page the system cannot convert: Windows makes the Unicode text",
          932,
          0x0411,
@@ -105,7 +121,8 @@ TEST(ClipboardStore, StoresMarksTextUnicodeAndLocale) {
         expected.insert(expected.end(), c.conversionAndData.begin() + 1, c.conversionAndData.end());
         expected.push_back("closeClipboard");
         EXPECT_EQ(sim::describedTrace(), expected) << c.name;
-        EXPECT_EQ(sim::clipboardText(), c.text) << c.name;
+        const bool ansiBytes = c.codePage != CP_UTF8 || c.ansiCodePage == CP_UTF8;
+        EXPECT_EQ(sim::clipboardText(), ansiBytes ? c.text : "") << c.name;
     }
 }
 

@@ -168,7 +168,10 @@ inline std::vector<Stored> storedWith(const std::string* text, const sim::Event*
         expected.push_back({sim::registeredFormat(mark), dwordZero, name});
     }
     if (text == nullptr) return expected;
-    expected.push_back({CF_TEXT, *text + '\0', "CF_TEXT"});
+    // UTF-8 is no ANSI text unless the system's code page is UTF-8: CF_TEXT is left to Windows.
+    const bool utf8Elsewhere =
+        conversion != nullptr && conversion->value == CP_UTF8 && setUp.ansiCodePage != CP_UTF8;
+    if (!utf8Elsewhere) expected.push_back({CF_TEXT, *text + '\0', "CF_TEXT"});
     if (conversion != nullptr) {
         const std::u16string unicode = conversion->wideText + u'\0';
         expected.push_back({CF_UNICODETEXT,
@@ -253,6 +256,7 @@ inline bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 // "+ missing" and their names). "put A" stands for the whole of what a paste stores, in one open
 // after its empty (see storedWith), with A converted from the system's ANSI code page; "put A (cp
 // 932)" when it was converted from another one, "(not converted)" when the text went unconverted.
+// A UTF-8 text shows its UTF-8 bytes: "put A (cp 65001)".
 // Anything else stored is added to the step, and whatever is missing is named ("+ missing
 // CF_LOCALE").
 inline Steps runSteps() {
@@ -436,6 +440,13 @@ inline Steps runSteps() {
                     extra += " + " + inside.describe();
                 }
             }
+            // A UTF-8 text stores no CF_TEXT: its step is named by the text converted.
+            if (step == "clear" && conversion != nullptr && conversion->value == CP_UTF8 &&
+                std::any_of(stored.begin(), stored.end(),
+                            [](const sim::Event* data) { return data->value == CF_UNICODETEXT; })) {
+                clipboard = conversion->text;
+                step = "put " + clipboard;
+            }
             {
                 const bool put = step != "clear";
                 const bool converted =
@@ -517,21 +528,28 @@ inline std::string warning(std::u16string_view reason, int entered, bool partLin
     return notice("warning", reason, entered, partLine);
 }
 
-// The steps of one whole record, as runSteps() shows them.
-inline Steps recordSteps(std::string_view typeText, const JournalRecord& record) {
+// The steps of one whole record, as runSteps() shows them, for a settings file and a journal read
+// in the system's ANSI code page (CP_ACP) or as UTF-8 (CP_UTF8), on a system of code page 932.
+inline Steps recordSteps(std::string_view typeText, const JournalRecord& record,
+                         UINT journalCodePage = CP_ACP, UINT typeTextCodePage = CP_ACP) {
+    const auto converted = [](UINT codePage) {
+        return codePage == CP_UTF8 ? std::string(" (cp 65001)") : std::string();
+    };
     const std::string type(typeText);
     const std::string partition(texts::partition);
     const std::string firstText(record.firstText);
     const std::string secondText(record.secondText);
     const std::string thirdText(record.thirdText);
-    Steps steps = {"wait 500",      "click first", "wait 500", "put " + type,
-                   "paste " + type, "tab",         "wait 500"};
+    const std::string from = converted(journalCodePage);
+    Steps steps = {
+        "wait 500",      "click first", "wait 500", "put " + type + converted(typeTextCodePage),
+        "paste " + type, "tab",         "wait 500"};
     steps.insert(steps.end(), std::max(record.firstDownCount, 0), "down");
     steps.insert(steps.end(), {"tab", "wait 500"});
     steps.insert(steps.end(), std::max(record.secondDownCount, 0), "down");
     steps.insert(steps.end(), {"tab",
                                "wait 500",
-                               "put " + firstText,
+                               "put " + firstText + from,
                                "paste " + firstText,
                                "tab",
                                "wait 500",
@@ -539,7 +557,7 @@ inline Steps recordSteps(std::string_view typeText, const JournalRecord& record)
                                "paste " + partition,
                                "tab",
                                "wait 500",
-                               "put " + secondText,
+                               "put " + secondText + from,
                                "paste " + secondText,
                                "tab",
                                "wait 200",
@@ -547,7 +565,7 @@ inline Steps recordSteps(std::string_view typeText, const JournalRecord& record)
                                "wait 200",
                                "tab",
                                "wait 500",
-                               "put " + thirdText,
+                               "put " + thirdText + from,
                                "paste " + thirdText,
                                "wait 500",
                                "click next"});

@@ -288,6 +288,9 @@ TEST(Win32Clipboard, PasteStoresTextUnicodeLocaleAndMarks) {
         {"a text of the files, 0x5C trail byte", " \x95\x5c\x8e\x64\tA "s, 0, L" \u8868\u4ed5\tA "},
         {"our own text", std::string(texts::partition), 932, L"\u4ed5\u5207"},
         {"empty", ""s, 0, L""},
+        // CF_TEXT is then the system's, made from the Unicode text.
+        {"UTF-8 from a file, beyond the BMP and outside code page 932",
+         "\xf0\xa0\xae\xb7\xe2\x82\xac\xe4\xbb\x95"s, CP_UTF8, L"\U00020BB7\u20ac\u4ed5"},
     };
     MessageWindow owner;
     ASSERT_NE(owner.window, nullptr);
@@ -303,9 +306,17 @@ TEST(Win32Clipboard, PasteStoresTextUnicodeLocaleAndMarks) {
         }
         EXPECT_EQ(GetClipboardOwner(), owner.window) << c.name;
 
+        // A reader asking for CF_TEXT gets the ANSI text, never UTF-8 bytes.
+        std::string ansiText = c.text;
+        if (c.codePage == CP_UTF8 && GetACP() != CP_UTF8) {
+            ansiText.assign(c.unicode.size() * 2, '\0');
+            ansiText.resize(static_cast<std::size_t>(WideCharToMultiByte(
+                CP_ACP, 0, c.unicode.data(), static_cast<int>(c.unicode.size()), ansiText.data(),
+                static_cast<int>(ansiText.size()), nullptr, nullptr)));
+        }
         const std::string text = clipboardData(CF_TEXT);
-        ASSERT_GE(text.size(), c.text.size() + 1) << c.name;
-        EXPECT_EQ(text.substr(0, c.text.size() + 1), c.text + '\0') << c.name;
+        ASSERT_GE(text.size(), ansiText.size() + 1) << c.name;
+        EXPECT_EQ(text.substr(0, ansiText.size() + 1), ansiText + '\0') << c.name;
 
         const std::string unicode = clipboardData(CF_UNICODETEXT);
         const std::size_t unicodeSize = (c.unicode.size() + 1) * sizeof(wchar_t);

@@ -36,18 +36,26 @@ protected:
 };
 
 TEST_F(StringListFile, LoadsTheBytesAsTheyStandAndSplitsThem) {
-    const std::string path = write("journal.txt",
-                                   "\xEF\xBB\xBF"
-                                   "3\t1\r\n\x8e\x64\x90\xd8\n\r\nlast\0after"s);
+    const std::string path = write("journal.txt", "3\t1\r\n\x8e\x64\x90\xd8\n\r\nlast\0after"s);
     TStringList list;
     list.LoadFromFile(widePath(path));
     ASSERT_EQ(list.Count(), 4u);
-    EXPECT_EQ(list.Strings(0),
-              "\xEF\xBB\xBF"
-              "3\t1");
+    EXPECT_EQ(list.Strings(0), "3\t1");
     EXPECT_EQ(list.Strings(1), "\x8e\x64\x90\xd8");
     EXPECT_EQ(list.Strings(2), "");
     EXPECT_EQ(list.Strings(3), "last");
+    EXPECT_EQ(list.CodePage(), UINT{CP_ACP});
+}
+
+// A file saved as Unicode by Notepad or a spreadsheet: UTF-16 LE after its mark, read as UTF-8.
+TEST_F(StringListFile, ReadsUtf16AfterItsMarkAsUtf8) {
+    const std::string path = write("conf.txt", "\xFF\xFE\xD5\x4E\x07\x52\r\0\n\0x\0"s);
+    TStringList list;
+    list.LoadFromFile(widePath(path));
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.Strings(0), "\xe4\xbb\x95\xe5\x88\x87");
+    EXPECT_EQ(list.Strings(1), "x");
+    EXPECT_EQ(list.CodePage(), UINT{CP_UTF8});
 }
 
 TEST_F(StringListFile, FileHeldOpenForWritingCannotBeOpened) {
