@@ -1,5 +1,5 @@
 // The seam: every place where the tool touches the system. Two implementations are chosen at link
-// time: system_win32.cpp (the real calls) and system_sim.cpp (an in-memory system that records
+// time: system_win32.cpp (the real calls) and system_sim*.cpp (an in-memory system that records
 // every operation, for the native tests). Nothing else in the tool calls the system for these.
 #pragma once
 

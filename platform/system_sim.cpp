@@ -1,4 +1,7 @@
 // The simulated system: the seam's operations on in-memory state, each recorded in the trace.
+// Here are the state itself, the trace and its lines, the virtual clock, input, code pages,
+// message boxes and the run's caption; the desktop, the clipboard and the files have files of
+// their own.
 #include <iconv.h>
 
 #include <algorithm>
@@ -11,81 +14,15 @@
 
 #include "platform/simulated_system.h"
 #include "platform/system.h"
+#include "platform/system_sim_state.h"
+
+using simulated::convertFromUtf16;
+using simulated::record;
+using simulated::registeredFormats;
+using simulated::SimulatedSystem;
+using simulated::state;
 
 namespace {
-
-constexpr DWORD errorSharingViolation = 32;
-constexpr DWORD errorFileNotFound = 2;
-constexpr DWORD errorAccessDenied = 5;
-constexpr DWORD errorClipboardNotOpen = 1418;
-
-struct SimulatedFile {
-    std::string content;
-    bool isFolder = false;
-    bool heldForWriting = false;
-};
-
-struct SimulatedSystem {
-    std::u16string moduleFileName;
-    std::map<std::u16string, SimulatedFile, std::less<>> files;
-    std::uint64_t clock = 0;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    std::map<UINT, UINT> scanCodes;
-    POINT cursor{};
-    std::optional<DWORD> cursorError;
-    bool clipboardOpen = false;
-    std::map<UINT, std::string> clipboard;
-    std::uint64_t clipboardHeldUntil = 0;
-    int clipboardHoldAtOpen = 0;
-    std::uint64_t clipboardHoldAtOpenUntil = 0;
-    int clipboardOpens = 0;
-    sim::Op failingClipboardOp = sim::Op::emptyClipboard;
-    int failingClipboardCallsLeft = 0;
-    DWORD failingClipboardError = 0;
-    DWORD lastError = 0;
-    bool tracing = true;
-    UINT ansiCodePage = 932;
-    LCID systemLocale = 0x0411;
-    DWORD formatRegistrationError = 0;
-    std::uint64_t operations = 0;
-    std::vector<sim::Event> trace;
-    struct Desktop {
-        int left, top, width, height;
-    };
-    std::optional<Desktop> virtualDesktop;
-    // The user's stop and the run's exact waits.
-    struct KeyHold {
-        std::uint64_t downAt = 0;
-        std::uint64_t upAt = 0;
-    };
-    std::map<UINT, KeyHold> keyHolds;
-    UINT keyAfterSends = 0;
-    int sendsUntilKey = 0;
-    std::uint64_t keyAfterSendsHoldMs = 0;
-    bool timerPeriodRefused = false;
-    int timerPeriodsHeld = 0;
-    std::optional<DWORD> moduleFileNameError;
-    std::uint64_t pauseOvershoot = 0;
-    // The desktop: windows from the bottom to the top, the one in front, processes' levels.
-    std::vector<sim::Window> windows;
-    HWND foreground = nullptr;
-    struct Integrity {
-        DWORD level = 0x2000;
-        bool readable = true;
-    };
-    std::map<DWORD, Integrity> integrity;
-    // Changes due at a moment of the clock, and after a number of sends.
-    std::multimap<std::uint64_t, std::function<void()>> changesAt;
-    std::vector<std::pair<int, std::function<void()>>> changesAfterSends;
-    int sendsUntilRefused = 0;
-    bool sendsRefused = false;
-    std::uint64_t injectedKeyLag = 0;
-    int messageBoxAnswer = IDOK;
-    std::u16string caption;
-    std::uint64_t lastSendAt = 0;
-    std::vector<UINT> lastSendPressed;
-};
 
 SimulatedSystem freshSystem() {
     SimulatedSystem s;
@@ -99,29 +36,13 @@ SimulatedSystem freshSystem() {
     return s;
 }
 
+}  // namespace
+
+namespace simulated {
+
 SimulatedSystem& state() {
     static SimulatedSystem system = freshSystem();
     return system;
-}
-
-// Registered clipboard formats by name: the system's, not a program's, so reset() keeps them.
-std::map<std::u16string, UINT, std::less<>>& registeredFormats() {
-    static std::map<std::u16string, UINT, std::less<>> formats;
-    return formats;
-}
-
-std::string narrow(std::u16string_view name) {
-    std::string text;
-    for (char16_t c : name) text += c < 0x80 ? static_cast<char>(c) : '?';
-    return text;
-}
-
-// A format's number, or the name it was registered under.
-std::string formatName(UINT format) {
-    for (const auto& [name, number] : registeredFormats()) {
-        if (number == format) return narrow(name);
-    }
-    return std::to_string(format);
 }
 
 sim::Event& record(sim::Op op) {
@@ -139,13 +60,22 @@ sim::Event& record(sim::Op op) {
     return s.trace.back();
 }
 
-// Whether this call of `op` is the one that failClipboardCall() chose; it then sets the error.
-bool chosenToFail(sim::Op op) {
-    SimulatedSystem& s = state();
-    if (s.failingClipboardCallsLeft == 0 || s.failingClipboardOp != op) return false;
-    if (--s.failingClipboardCallsLeft != 0) return false;
-    s.lastError = s.failingClipboardError;
-    return true;
+}  // namespace simulated
+
+namespace {
+
+std::string narrow(std::u16string_view name) {
+    std::string text;
+    for (char16_t c : name) text += c < 0x80 ? static_cast<char>(c) : '?';
+    return text;
+}
+
+// A format's number, or the name it was registered under.
+std::string formatName(UINT format) {
+    for (const auto& [name, number] : registeredFormats()) {
+        if (number == format) return narrow(name);
+    }
+    return std::to_string(format);
 }
 
 void appendEscaped(std::string& out, std::string_view bytes) {
@@ -239,6 +169,10 @@ std::u16string convertToUtf16(const char* from, std::string_view bytes) {
     return text;
 }
 
+}  // namespace
+
+namespace simulated {
+
 // UTF-16 in a code page, with glibc's tables; a character the code page lacks becomes "?", the
 // default character of 932 and 1252, as WideCharToMultiByte without best fit makes it (one for
 // each UTF-16 unit, as Wine does for a surrogate pair).
@@ -264,43 +198,9 @@ std::string convertFromUtf16(const char* to, std::u16string_view text) {
     return bytes;
 }
 
-// The desktop window: what lies under a point where no window is; it has no top-level window.
-const HWND desktopWindow = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
+}  // namespace simulated
 
-bool inside(POINT point, int left, int top, int width, int height) {
-    return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;
-}
-
-// The top-level window of a window or of one of its children.
-const sim::Window* findWindow(HWND handle) {
-    for (const sim::Window& window : state().windows) {
-        if (window.handle == handle) return &window;
-        for (const sim::Child& child : window.children) {
-            if (child.handle == handle) return &window;
-        }
-    }
-    return nullptr;
-}
-
-// The last child of the window under the point, or the window itself.
-HWND childAt(const sim::Window& window, POINT point, bool disabledToo) {
-    HWND found = window.handle;
-    for (const sim::Child& child : window.children) {
-        if ((child.enabled || disabledToo) &&
-            inside(point, window.left + child.left, window.top + child.top, child.width,
-                   child.height)) {
-            found = child.handle;
-        }
-    }
-    return found;
-}
-
-const sim::Child* findChild(const sim::Window& window, HWND handle) {
-    for (const sim::Child& child : window.children) {
-        if (child.handle == handle) return &child;
-    }
-    return nullptr;
-}
+namespace {
 
 // The changes whose moment has come, in their order; each may schedule more.
 void applyDueChanges() {
@@ -321,12 +221,6 @@ std::string handleText(HWND window) {
     char text[32];
     std::snprintf(text, sizeof text, "%p", static_cast<void*>(window));
     return text;
-}
-
-// A path in the trace: as the system got it, and in UTF-8 for the trace's lines.
-void tracePath(sim::Event& event, std::u16string_view path) {
-    event.wideText = path;
-    event.text = convertFromUtf16("UTF-8", path);
 }
 
 }  // namespace
@@ -499,27 +393,6 @@ std::string Event::describe() const {
 
 void reset() { state() = freshSystem(); }
 
-void setModuleFileName(std::u16string_view path) {
-    state().moduleFileName = path;
-    state().moduleFileNameError.reset();
-}
-void setModuleFileName(std::string_view utf8Path) { setModuleFileName(utf16(utf8Path)); }
-void addFile(std::u16string_view path, std::string content) {
-    state().files[std::u16string(path)] = SimulatedFile{std::move(content)};
-}
-void addFile(std::string_view utf8Path, std::string content) {
-    addFile(utf16(utf8Path), std::move(content));
-}
-void addFolder(std::u16string_view path) {
-    state().files[std::u16string(path)] = SimulatedFile{{}, true};
-}
-void addFolder(std::string_view utf8Path) { addFolder(utf16(utf8Path)); }
-void holdFileForWriting(std::u16string_view path, bool held) {
-    state().files[std::u16string(path)].heldForWriting = held;
-}
-void holdFileForWriting(std::string_view utf8Path, bool held) {
-    holdFileForWriting(utf16(utf8Path), held);
-}
 void setScreenSize(int width, int height) {
     state().screenWidth = width;
     state().screenHeight = height;
@@ -530,36 +403,6 @@ void setCursorPos(POINT position) {
     state().cursorError.reset();
 }
 void failCursorPos(DWORD errorCode) { state().cursorError = errorCode; }
-void holdClipboardUntil(std::uint64_t untilMs) { state().clipboardHeldUntil = untilMs; }
-void holdClipboardAtOpen(int nthOpen, std::uint64_t untilMs) {
-    state().clipboardHoldAtOpen = state().clipboardOpens + nthOpen;
-    state().clipboardHoldAtOpenUntil = untilMs;
-}
-void failClipboardCall(Op op, int nthCall, DWORD errorCode) {
-    state().failingClipboardOp = op;
-    state().failingClipboardCallsLeft = nthCall;
-    state().failingClipboardError = errorCode;
-}
-std::string clipboardText(bool* hasText) {
-    const auto& clipboard = state().clipboard;
-    auto found = clipboard.find(CF_TEXT);
-    if (hasText) *hasText = found != clipboard.end();
-    if (found == clipboard.end()) return {};
-    const std::string& bytes = found->second;
-    return bytes.substr(0, bytes.find('\0'));
-}
-std::u16string clipboardUnicodeText() {
-    const auto& clipboard = state().clipboard;
-    auto found = clipboard.find(CF_UNICODETEXT);
-    if (found == clipboard.end()) return {};
-    std::u16string text(found->second.size() / sizeof(char16_t), u'\0');
-    std::memcpy(text.data(), found->second.data(), text.size() * sizeof(char16_t));
-    return text.substr(0, text.find(u'\0'));
-}
-void setClipboardText(std::string text) {
-    state().clipboard.clear();
-    state().clipboard[CF_TEXT] = std::move(text) + '\0';
-}
 std::uint64_t now() { return state().clock; }
 void setTracing(bool on) { state().tracing = on; }
 const std::vector<Event>& trace() { return state().trace; }
@@ -572,58 +415,8 @@ std::uint64_t operationCount() { return state().operations; }
 void clearTrace() { state().trace.clear(); }
 void setAnsiCodePage(UINT codePage) { state().ansiCodePage = codePage; }
 void setSystemLocale(LCID locale) { state().systemLocale = locale; }
-UINT registeredFormat(std::u16string_view name) {
-    auto found = registeredFormats().find(name);
-    return found == registeredFormats().end() ? 0 : found->second;
-}
-void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError = errorCode; }
-void failModuleFileName(DWORD errorCode) { state().moduleFileNameError = errorCode; }
 void setPauseOvershoot(std::uint64_t ms) { state().pauseOvershoot = ms; }
 
-Window targetForm() {
-    return {targetWindow,
-            targetProcessId,
-            u"TargetForm",
-            u"C:\\Target\\target.exe",
-            0,
-            0,
-            1920,
-            1080,
-            false,
-            {{targetTypeField, u"Edit", 101, 50, 180, 300, 40},
-             {targetButton, u"Button", 110, 250, 380, 200, 40}}};
-}
-void addWindow(const Window& window) {
-    removeWindow(window.handle);
-    state().windows.push_back(window);
-}
-void removeWindow(HWND window) {
-    auto& windows = state().windows;
-    std::erase_if(windows, [&](const Window& w) { return w.handle == window; });
-    if (state().foreground == window) state().foreground = nullptr;
-}
-void setMinimized(HWND window, bool minimized) {
-    for (Window& w : state().windows) {
-        if (w.handle == window) w.minimized = minimized;
-    }
-}
-void moveWindow(HWND window, int left, int top) {
-    for (Window& w : state().windows) {
-        if (w.handle == window) {
-            w.left = left;
-            w.top = top;
-        }
-    }
-}
-void setWindowVisible(HWND window, bool visible) {
-    for (Window& w : state().windows) {
-        if (w.handle == window) w.visible = visible;
-    }
-}
-void setForegroundWindow(HWND window) { state().foreground = window; }
-void setIntegrityLevel(DWORD processId, DWORD level, bool readable) {
-    state().integrity[processId] = {level, readable};
-}
 void at(std::uint64_t atMs, std::function<void()> change) {
     state().changesAt.emplace(atMs, std::move(change));
 }
@@ -658,44 +451,6 @@ int timerPeriodsHeld() { return state().timerPeriodsHeld; }
 }  // namespace sim
 
 namespace sys {
-
-std::u16string moduleFileName() {
-    sim::Event& event = record(sim::Op::moduleFileName);
-    if (state().moduleFileNameError) {
-        state().lastError = *state().moduleFileNameError;
-        event.succeeded = false;
-        return {};
-    }
-    tracePath(event, state().moduleFileName);
-    return state().moduleFileName;
-}
-
-bool fileExists(const std::u16string& path) {
-    sim::Event& event = record(sim::Op::fileExists);
-    tracePath(event, path);
-    auto found = state().files.find(path);
-    event.succeeded = found != state().files.end() && !found->second.isFolder;
-    return event.succeeded;
-}
-
-bool readFileDenyingWriters(const std::u16string& path, std::string& content) {
-    sim::Event& event = record(sim::Op::readFile);
-    tracePath(event, path);
-    auto found = state().files.find(path);
-    if (found == state().files.end()) {
-        state().lastError = errorFileNotFound;
-        event.succeeded = false;
-    } else if (found->second.isFolder) {
-        state().lastError = errorAccessDenied;
-        event.succeeded = false;
-    } else if (found->second.heldForWriting) {
-        state().lastError = errorSharingViolation;
-        event.succeeded = false;
-    } else {
-        content = found->second.content;
-    }
-    return event.succeeded;
-}
 
 int messageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT style) {
     sim::Event& event = record(sim::Op::messageBox);
@@ -788,59 +543,6 @@ int systemMetrics(int index) {
     return answer;
 }
 
-bool openClipboard(HWND owner) {
-    SimulatedSystem& s = state();
-    sim::Event& event = record(sim::Op::openClipboard);
-    event.owner = owner;
-    ++s.clipboardOpens;
-    if (s.clipboardHoldAtOpen != 0 && s.clipboardOpens >= s.clipboardHoldAtOpen) {
-        s.clipboardHeldUntil = s.clipboardHoldAtOpenUntil;
-        s.clipboardHoldAtOpen = 0;
-    }
-    event.succeeded = !s.clipboardOpen && s.clock >= s.clipboardHeldUntil;
-    if (event.succeeded) {
-        s.clipboardOpen = true;
-    } else {
-        s.lastError = errorAccessDenied;
-    }
-    return event.succeeded;
-}
-
-bool emptyClipboard() {
-    sim::Event& event = record(sim::Op::emptyClipboard);
-    if (!state().clipboardOpen) {
-        state().lastError = errorClipboardNotOpen;
-        event.succeeded = false;
-    } else if (chosenToFail(sim::Op::emptyClipboard)) {
-        event.succeeded = false;
-    } else {
-        state().clipboard.clear();
-    }
-    return event.succeeded;
-}
-
-bool setClipboardData(UINT format, std::string_view bytes) {
-    sim::Event& event = record(sim::Op::setClipboardData);
-    event.value = format;
-    event.text = bytes;
-    if (!state().clipboardOpen) {
-        state().lastError = errorClipboardNotOpen;
-        event.succeeded = false;
-    } else if (chosenToFail(sim::Op::setClipboardData)) {
-        event.succeeded = false;
-    } else {
-        state().clipboard[format] = std::string(bytes);
-    }
-    return event.succeeded;
-}
-
-bool closeClipboard() {
-    sim::Event& event = record(sim::Op::closeClipboard);
-    event.succeeded = state().clipboardOpen;
-    state().clipboardOpen = false;
-    return event.succeeded;
-}
-
 void sleep(DWORD milliseconds) {
     record(sim::Op::sleep).value = milliseconds;
     advanceClock(milliseconds + state().pauseOvershoot);
@@ -892,25 +594,6 @@ LCID systemDefaultLocale() {
     return state().systemLocale;
 }
 
-UINT registerClipboardFormat(std::u16string_view name) {
-    sim::Event& event = record(sim::Op::registerClipboardFormat);
-    event.wideText = name;
-    if (state().formatRegistrationError != 0) {
-        state().lastError = state().formatRegistrationError;
-        event.succeeded = false;
-        return 0;
-    }
-    auto& formats = registeredFormats();
-    auto found = formats.find(name);
-    if (found == formats.end()) {
-        constexpr UINT firstRegisteredFormat = 0xC000;
-        const auto next = firstRegisteredFormat + static_cast<UINT>(formats.size());
-        found = formats.emplace(std::u16string(name), next).first;
-    }
-    event.result = found->second;
-    return found->second;
-}
-
 SHORT asyncKeyState(int virtualKey) {
     sim::Event& event = record(sim::Op::asyncKeyState);
     event.value = static_cast<UINT>(virtualKey);
@@ -952,137 +635,6 @@ void removeQueuedKeyMessages(int virtualKey) {
 bool disableWindowsGhosting() {
     record(sim::Op::disableWindowsGhosting);
     return true;
-}
-
-HWND windowFromPoint(POINT point) {
-    sim::Event& event = record(sim::Op::windowFromPoint);
-    event.point = point;
-    event.window = desktopWindow;
-    const auto& windows = state().windows;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (!it->visible || !inside(point, it->left, it->top, it->width, it->height)) continue;
-        event.window = childAt(*it, point, false);
-        break;
-    }
-    return event.window;
-}
-
-HWND rootWindow(HWND window) {
-    sim::Event& event = record(sim::Op::rootWindow);
-    event.owner = window;
-    const sim::Window* found = findWindow(window);
-    event.window = found != nullptr ? found->handle : nullptr;
-    return event.window;
-}
-
-HWND foregroundWindow() {
-    sim::Event& event = record(sim::Op::foregroundWindow);
-    event.window = state().foreground;
-    return event.window;
-}
-
-bool isMinimized(HWND window) {
-    sim::Event& event = record(sim::Op::isMinimized);
-    event.window = window;
-    const sim::Window* found = findWindow(window);
-    event.result = found != nullptr && found->minimized ? 1 : 0;
-    return event.result != 0;
-}
-
-HWND childWindowAt(HWND window, POINT point) {
-    sim::Event& event = record(sim::Op::childWindowAt);
-    event.owner = window;
-    event.point = point;
-    const sim::Window* found = findWindow(window);
-    event.window =
-        found == nullptr || found->handle != window ? window : childAt(*found, point, true);
-    return event.window;
-}
-
-bool isWindow(HWND window) {
-    sim::Event& event = record(sim::Op::isWindow);
-    event.window = window;
-    event.result = findWindow(window) != nullptr ? 1 : 0;
-    return event.result != 0;
-}
-
-bool isWindowVisible(HWND window) {
-    sim::Event& event = record(sim::Op::isWindowVisible);
-    event.window = window;
-    const sim::Window* found = findWindow(window);
-    event.result = found != nullptr && found->visible ? 1 : 0;
-    return event.result != 0;
-}
-
-bool windowTopLeft(HWND window, POINT& topLeft) {
-    sim::Event& event = record(sim::Op::windowTopLeft);
-    event.window = window;
-    const sim::Window* found = findWindow(window);
-    event.succeeded = found != nullptr;
-    if (found == nullptr) return false;
-    const sim::Child* child = findChild(*found, window);
-    event.point = {found->left + (child != nullptr ? child->left : 0),
-                   found->top + (child != nullptr ? child->top : 0)};
-    topLeft = event.point;
-    return true;
-}
-
-int controlId(HWND window) {
-    sim::Event& event = record(sim::Op::controlId);
-    event.window = window;
-    const sim::Window* found = findWindow(window);
-    const sim::Child* child = found != nullptr ? findChild(*found, window) : nullptr;
-    event.result = child != nullptr ? static_cast<UINT>(child->id) : 0;
-    return child != nullptr ? child->id : 0;
-}
-
-DWORD windowProcessId(HWND window) {
-    sim::Event& event = record(sim::Op::windowProcessId);
-    event.window = window;
-    const sim::Window* found = findWindow(window);
-    event.result = found != nullptr ? found->processId : 0;
-    return event.result;
-}
-
-std::u16string windowClassName(HWND window) {
-    sim::Event& event = record(sim::Op::windowClassName);
-    event.window = window;
-    const sim::Window* found = findWindow(window);
-    const sim::Child* child = found != nullptr ? findChild(*found, window) : nullptr;
-    event.wideText = child != nullptr   ? child->className
-                     : found != nullptr ? found->className
-                                        : std::u16string();
-    return event.wideText;
-}
-
-std::u16string processImagePath(DWORD processId) {
-    sim::Event& event = record(sim::Op::processImagePath);
-    event.value = processId;
-    for (const sim::Window& window : state().windows) {
-        if (window.processId == processId && !window.imagePath.empty()) {
-            event.wideText = window.imagePath;
-            return event.wideText;
-        }
-    }
-    event.succeeded = false;
-    return {};
-}
-
-bool processIntegrityLevel(DWORD processId, DWORD& level) {
-    sim::Event& event = record(sim::Op::processIntegrityLevel);
-    event.value = processId;
-    const SimulatedSystem::Integrity integrity = state().integrity[processId];
-    event.succeeded = integrity.readable;
-    if (!integrity.readable) return false;
-    event.result = integrity.level;
-    level = integrity.level;
-    return true;
-}
-
-DWORD currentProcessId() {
-    sim::Event& event = record(sim::Op::currentProcessId);
-    event.result = sim::zorvelProcessId;
-    return event.result;
 }
 
 void setWindowCaption(HWND window, std::u16string_view caption) {

@@ -1,0 +1,104 @@
+// The simulated system's own state and trace, shared by its files (system_sim*.cpp) and by no
+// other code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/simulated_system.h"
+#include "platform/win_types.h"
+
+namespace simulated {
+
+inline constexpr DWORD errorSharingViolation = 32;
+inline constexpr DWORD errorFileNotFound = 2;
+inline constexpr DWORD errorAccessDenied = 5;
+inline constexpr DWORD errorClipboardNotOpen = 1418;
+
+struct SimulatedFile {
+    std::string content;
+    bool isFolder = false;
+    bool heldForWriting = false;
+};
+
+struct SimulatedSystem {
+    std::u16string moduleFileName;
+    std::map<std::u16string, SimulatedFile, std::less<>> files;
+    std::uint64_t clock = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::map<UINT, UINT> scanCodes;
+    POINT cursor{};
+    std::optional<DWORD> cursorError;
+    bool clipboardOpen = false;
+    std::map<UINT, std::string> clipboard;
+    std::uint64_t clipboardHeldUntil = 0;
+    int clipboardHoldAtOpen = 0;
+    std::uint64_t clipboardHoldAtOpenUntil = 0;
+    int clipboardOpens = 0;
+    sim::Op failingClipboardOp = sim::Op::emptyClipboard;
+    int failingClipboardCallsLeft = 0;
+    DWORD failingClipboardError = 0;
+    DWORD lastError = 0;
+    bool tracing = true;
+    UINT ansiCodePage = 932;
+    LCID systemLocale = 0x0411;
+    DWORD formatRegistrationError = 0;
+    std::uint64_t operations = 0;
+    std::vector<sim::Event> trace;
+    struct Desktop {
+        int left, top, width, height;
+    };
+    std::optional<Desktop> virtualDesktop;
+    // The user's stop and the run's exact waits.
+    struct KeyHold {
+        std::uint64_t downAt = 0;
+        std::uint64_t upAt = 0;
+    };
+    std::map<UINT, KeyHold> keyHolds;
+    UINT keyAfterSends = 0;
+    int sendsUntilKey = 0;
+    std::uint64_t keyAfterSendsHoldMs = 0;
+    bool timerPeriodRefused = false;
+    int timerPeriodsHeld = 0;
+    std::optional<DWORD> moduleFileNameError;
+    std::uint64_t pauseOvershoot = 0;
+    // The desktop: windows from the bottom to the top, the one in front, processes' levels.
+    std::vector<sim::Window> windows;
+    HWND foreground = nullptr;
+    struct Integrity {
+        DWORD level = 0x2000;
+        bool readable = true;
+    };
+    std::map<DWORD, Integrity> integrity;
+    // Changes due at a moment of the clock, and after a number of sends.
+    std::multimap<std::uint64_t, std::function<void()>> changesAt;
+    std::vector<std::pair<int, std::function<void()>>> changesAfterSends;
+    int sendsUntilRefused = 0;
+    bool sendsRefused = false;
+    std::uint64_t injectedKeyLag = 0;
+    int messageBoxAnswer = IDOK;
+    std::u16string caption;
+    std::uint64_t lastSendAt = 0;
+    std::vector<UINT> lastSendPressed;
+};
+
+SimulatedSystem& state();
+
+// Counts the operation and, while tracing is on, appends it to the trace; the caller fills in the
+// rest of the event.
+sim::Event& record(sim::Op op);
+
+// Registered clipboard formats by name, kept by system_sim_clipboard.cpp.
+std::map<std::u16string, UINT, std::less<>>& registeredFormats();
+
+// UTF-16 in a code page, with glibc's tables (system_sim.cpp).
+std::string convertFromUtf16(const char* to, std::u16string_view text);
+
+}  // namespace simulated
