@@ -1,7 +1,9 @@
 #include "platform/clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/exception.h"
 #include "platform/message_text.h"
@@ -40,6 +42,40 @@ void setOpenClipboard(UINT format, std::string_view bytes) {
     }
 }
 
+void promiseOpenClipboard(UINT format) {
+    if (!sys::promiseClipboardData(format)) {
+        throw EOSError(fromCp932(texts::clipboardCannotSetText), sys::lastError());
+    }
+}
+
+// The text this program last promised on the clipboard, process-wide like the clipboard itself:
+// a program may read it after the run that put it there has ended, as long as Zorvel runs.
+struct Promise {
+    std::string ansi;
+    std::string unicode;
+    bool ansiPromised = false;
+    bool unicodePromised = false;
+    // The processes whose windows held the clipboard open when it read the text; 0 for a reader
+    // that named no window.
+    std::vector<DWORD> readers;
+};
+
+Promise& promised() {
+    static Promise promise;
+    return promise;
+}
+
+// Gives the format's data, once, if it is still only promised.
+void giveFormat(Promise& promise, UINT format) {
+    if (format == CF_TEXT && promise.ansiPromised) {
+        promise.ansiPromised = false;
+        sys::setClipboardData(CF_TEXT, promise.ansi);
+    } else if (format == CF_UNICODETEXT && promise.unicodePromised) {
+        promise.unicodePromised = false;
+        sys::setClipboardData(CF_UNICODETEXT, promise.unicode);
+    }
+}
+
 std::string dwordBytes(DWORD value) {
     std::string bytes(sizeof value, '\0');
     std::memcpy(bytes.data(), &value, sizeof value);
@@ -54,6 +90,7 @@ TClipboard::TClipboard(HWND owner, void (*betweenTries)())
       ansiCodePage_(sys::ansiCodePage()),
       locale_(sys::systemDefaultLocale()),
       marks_{} {
+    sys::setClipboardRenderer(&TClipboard::RenderFormat);
     for (std::size_t i = 0; i < std::size(markNames); ++i) {
         marks_[i] = sys::registerClipboardFormat(markNames[i]);
         if (marks_[i] == 0) {
@@ -82,6 +119,7 @@ void TClipboard::Clear() {
     open();
     ClipboardClose close;
     emptyOpenClipboard();
+    promised() = {};
     storeMarks();
 }
 
@@ -91,31 +129,98 @@ void TClipboard::storeMarks() {
 
 void TClipboard::SetTextBuf(std::string_view text) { SetTextBuf(text, ansiCodePage_); }
 
-void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
+TClipboard::TextFormats TClipboard::formatsOf(std::string_view text, UINT codePage) const {
     if (codePage == CP_ACP) codePage = ansiCodePage_;
+    TextFormats formats;
     // UTF-8 bytes are no ANSI text, and a program reading CF_TEXT would show them as mojibake.
-    const bool ansiBytes = codePage != CP_UTF8 || ansiCodePage_ == CP_UTF8;
-    // Built before opening, so the clipboard is held only for the system calls.
-    std::string bytes;
-    bytes.reserve(text.size() + 1);
-    bytes.append(text);
-    bytes.push_back('\0');
+    formats.hasAnsi = codePage != CP_UTF8 || ansiCodePage_ == CP_UTF8;
+    if (formats.hasAnsi) {
+        formats.ansi.reserve(text.size() + 1);
+        formats.ansi.append(text);
+        formats.ansi.push_back('\0');
+    }
     // Stored by us, so that Windows does not make it when the clipboard closes, from the code
     // page of whatever keyboard layout is active then.
     // A code page the system cannot convert from leaves that to Windows, as before.
     std::u16string unicode = sys::toUtf16(codePage, text);
-    const bool hasUnicode = text.empty() || !unicode.empty();
+    formats.hasUnicode = text.empty() || !unicode.empty();
     unicode.push_back(u'\0');
-    const std::string_view unicodeBytes(reinterpret_cast<const char*>(unicode.data()),
-                                        unicode.size() * sizeof(char16_t));
-    const std::string locale = dwordBytes(locale_);
+    formats.unicode.assign(reinterpret_cast<const char*>(unicode.data()),
+                           unicode.size() * sizeof(char16_t));
+    formats.locale = dwordBytes(locale_);
+    return formats;
+}
 
+void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
+    // Built before opening, so the clipboard is held only for the system calls.
+    const TextFormats formats = formatsOf(text, codePage);
     open();
     ClipboardClose close;
     emptyOpenClipboard();
+    promised() = {};
     // The marks go first: should a later store fail, no text is left on the clipboard unmarked.
     storeMarks();
-    if (ansiBytes) setOpenClipboard(CF_TEXT, bytes);
-    if (hasUnicode) setOpenClipboard(CF_UNICODETEXT, unicodeBytes);
-    setOpenClipboard(CF_LOCALE, locale);
+    if (formats.hasAnsi) setOpenClipboard(CF_TEXT, formats.ansi);
+    if (formats.hasUnicode) setOpenClipboard(CF_UNICODETEXT, formats.unicode);
+    setOpenClipboard(CF_LOCALE, formats.locale);
 }
+
+void TClipboard::PromiseText(std::string_view text, UINT codePage) {
+    TextFormats formats = formatsOf(text, codePage);
+    open();
+    ClipboardClose close;
+    // Emptying tells this owner that its last content is gone (ContentDestroyed), so the new
+    // promise is kept only after it.
+    emptyOpenClipboard();
+    storeMarks();
+    Promise& promise = promised();
+    promise = {};
+    promise.ansi = std::move(formats.ansi);
+    promise.unicode = std::move(formats.unicode);
+    if (formats.hasAnsi) promiseOpenClipboard(CF_TEXT);
+    promise.ansiPromised = formats.hasAnsi;
+    if (formats.hasUnicode) promiseOpenClipboard(CF_UNICODETEXT);
+    promise.unicodePromised = formats.hasUnicode;
+    setOpenClipboard(CF_LOCALE, formats.locale);
+}
+
+bool TClipboard::TakenBy(DWORD processId) const {
+    const std::vector<DWORD>& readers = promised().readers;
+    return std::find(readers.begin(), readers.end(), processId) != readers.end();
+}
+
+void TClipboard::RenderFormat(UINT format) noexcept {
+    Promise& promise = promised();
+    // The reader holds the clipboard open: its window names its program. A reader that named no
+    // window is nobody's in particular.
+    const HWND reader = sys::clipboardOpenWindow();
+    const DWORD readerProcess = reader == nullptr ? 0 : sys::windowProcessId(reader);
+    try {
+        if (std::find(promise.readers.begin(), promise.readers.end(), readerProcess) ==
+            promise.readers.end()) {
+            promise.readers.push_back(readerProcess);
+        }
+    } catch (...) {
+        // No room to note the reader: the paste then settles by the target going past it.
+    }
+    giveFormat(promise, format);
+}
+
+void TClipboard::RenderAllFormats(HWND owner) noexcept {
+    Promise& promise = promised();
+    if (!promise.ansiPromised && !promise.unicodePromised) return;
+    // The owner is going away: a try or two more than a paste waits, since nobody else will give
+    // the text afterwards.
+    for (int tried = 1; !sys::openClipboard(owner); ++tried) {
+        if (tried == openTries) return;
+        sys::retryPause(retryPauseMs);
+    }
+    // Another program may have emptied it and put its own content there meanwhile.
+    if (sys::clipboardOwner() == owner) {
+        giveFormat(promise, CF_TEXT);
+        giveFormat(promise, CF_UNICODETEXT);
+    }
+    sys::closeClipboard();
+}
+
+void TClipboard::ContentDestroyed() noexcept { promised() = {}; }

@@ -1,8 +1,12 @@
 // The clipboard object of the stand-in class library (TClipboard): ANSI text in CF_TEXT, with
-// its Unicode text and locale, marked to be kept out of clipboard history and clipboard monitors.
+// its Unicode text and locale, marked to be kept out of clipboard history and clipboard monitors;
+// stored at once, or promised and given to the first program that reads it, which tells who read
+// it.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -24,6 +28,22 @@ public:
     // takes its bytes as they are, but for UTF-8 on a system whose ANSI code page is another:
     // Windows then makes CF_TEXT from the Unicode text and the locale, for a reader asking for it.
     void SetTextBuf(std::string_view text, UINT codePage);
+    // The same content, but the text is only promised: its formats get their data when a program
+    // first reads them (RenderFormat), so that the reading tells who took the text, and when.
+    // The marks and the locale are stored at once.
+    void PromiseText(std::string_view text, UINT codePage);
+    // Whether a window of that process had the clipboard open when it read the text last
+    // promised; false for a text stored or promised since, or emptied away by another program.
+    bool TakenBy(DWORD processId) const;
+
+    // What the owner window does when the system asks (WM_RENDERFORMAT, WM_RENDERALLFORMATS,
+    // WM_DESTROYCLIPBOARD); no exception leaves them. A format is given to the program reading
+    // it, which holds the clipboard open meanwhile; at the owner's end every format still
+    // promised is given for good, so that the clipboard never ends up empty; content emptied away
+    // is forgotten.
+    static void RenderFormat(UINT format) noexcept;
+    static void RenderAllFormats(HWND owner) noexcept;
+    static void ContentDestroyed() noexcept;
 
     // OpenClipboard is tried this often, with this pause between two tries, before the
     // clipboard counts as held by another program.
@@ -35,6 +55,16 @@ private:
     void open();
     // Stores the three marks in the open clipboard.
     void storeMarks();
+    // The text's bytes for CF_TEXT (when it has ANSI bytes) and CF_UNICODETEXT (when it has a
+    // conversion), each with its NUL; and the locale for CF_LOCALE.
+    struct TextFormats {
+        bool hasAnsi = false;
+        std::string ansi;
+        bool hasUnicode = false;
+        std::string unicode;
+        std::string locale;
+    };
+    TextFormats formatsOf(std::string_view text, UINT codePage) const;
 
     HWND owner_;
     void (*betweenTries_)();

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "platform/clipboard.h"
 #include "platform/message_text.h"
 #include "platform/system.h"
 #include "platform/user32_function.h"
@@ -330,6 +331,16 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         applyDpi(LOWORD(wParam));
         return 0;
     }
+    // The clipboard's owner during a run: a paste's text is given when the target reads it.
+    case WM_RENDERFORMAT:
+        TClipboard::RenderFormat(static_cast<UINT>(wParam));
+        return 0;
+    case WM_RENDERALLFORMATS:
+        TClipboard::RenderAllFormats(handle_);
+        return 0;
+    case WM_DESTROYCLIPBOARD:
+        TClipboard::ContentDestroyed();
+        return 0;
     case WM_DESTROY:
         if (owner_.running_ && owner_.mainForm_ == this) PostQuitMessage(0);
         return 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ enum class Op {
     emptyClipboard,
     setClipboardData,
     closeClipboard,
+    promiseClipboardData,
+    clipboardOpenWindow,
+    clipboardOwner,
     sleep,
     retryPause,
     cursorPos,
@@ -53,6 +57,8 @@ enum class Op {
     isWindowVisible,
     windowTopLeft,
     controlId,
+    threadAnswers,
+    focusedWindow,
     windowProcessId,
     windowClassName,
     processImagePath,
@@ -113,13 +119,22 @@ void holdClipboardUntil(std::uint64_t untilMs);
 // until `untilMs`; lets a test make one chosen clipboard step fail.
 void holdClipboardAtOpen(int nthOpen, std::uint64_t untilMs);
 // While the clipboard is open, the n-th call of `op` from now on (1 = the next one), which is
-// emptyClipboard or setClipboardData, fails with `errorCode`; the calls before and after it work.
+// emptyClipboard, setClipboardData or promiseClipboardData, fails with `errorCode`; the calls
+// before and after it work.
 void failClipboardCall(Op op, int nthCall, DWORD errorCode);
 // The text the clipboard holds in CF_TEXT, up to its NUL; `hasText` false when it holds none.
 std::string clipboardText(bool* hasText = nullptr);
 // The text the clipboard holds in CF_UNICODETEXT, up to its NUL; empty when it holds none.
 std::u16string clipboardUnicodeText();
 void setClipboardText(std::string text);  // what another program put there before the run
+// Both read a format that is only promised as another program would, so that its owner gives it,
+// but with tracing off: they look, they take no part in the run.
+// Another program reads the clipboard's Unicode text now, `window` holding it open meanwhile (a
+// promised text is given then, as Windows asks its owner for it); nothing when the clipboard is
+// held open.
+std::optional<std::u16string> readClipboard(HWND window);
+// Formats promised and not given yet.
+bool clipboardPromises(UINT format);
 
 std::uint64_t now();
 
@@ -216,6 +231,37 @@ void refuseSendInput(int fromNthSend);
 // The keys that a SendInput call presses read as held down (GetAsyncKeyState) for this long after
 // the call, as on Windows until the system has taken them from its queue; 0 after reset().
 void setInjectedKeyLag(std::uint64_t ms);
+
+// ---- The target form's thread: how it handles the run's input ----
+// Input sent while a window of the target's process is in front goes to the form's thread, which
+// handles it in the order sent: a click (on the type field or on the button, which saves the
+// record and goes back to the type field) puts the focus on Tab stop 0, a Tab moves it one stop
+// on, a paste reads the clipboard's Unicode text as readClipboard does, the window in front
+// holding it open, unless its stop takes no paste. After reset() the thread handles everything
+// the moment it is sent and answers at once.
+// Each Tab stop's field, the window focusedWindow names for the stop.
+HWND formField(int stop);
+// What a paste that the form handled put into a field: its stop and the text; empty when the
+// clipboard held no text it could read.
+struct FormPaste {
+    int stop = 0;
+    std::u16string text;
+    std::uint64_t at = 0;
+};
+const std::vector<FormPaste>& formPastes();
+// The form's thread, come to the n-th paste it gets from now (1 = the next), is busy for `ms`
+// first: it handles no input, and answers no message unless `answering` (a modal loop, a call to
+// another program that lets sent messages in). A pause of noAnswer never ends. A thread coming
+// out of a pause answers before it handles its queued input.
+void pauseFormBeforePaste(int nthPaste, std::uint64_t ms, bool answering = false);
+inline constexpr std::uint64_t noAnswer = UINT64_MAX / 2;
+// A paste at this Tab stop reads nothing (a read-only field).
+void setStopTakesNoPaste(int stop);
+// A clipboard manager of another process reads the Unicode text each time Zorvel closes the
+// clipboard, before anything else can.
+inline const HWND clipboardManagerWindow = reinterpret_cast<HWND>(std::uintptr_t{0x8a0});
+inline constexpr DWORD clipboardManagerProcessId = 5555;
+void setClipboardManager(bool reads);
 
 // The user's answer to every message box from now on (IDOK after reset()); each box is traced
 // with it.

@@ -36,11 +36,26 @@ bool emptyClipboard();
 // Stores `bytes` as the clipboard's data in `format`; a text's bytes must include its NUL.
 bool setClipboardData(UINT format, std::string_view bytes);
 bool closeClipboard();
+// Promises the format's data without giving it (SetClipboardData with no data): the system asks
+// the clipboard's owner for it, the first time a program reads that format, through the function
+// given to setClipboardRenderer, while the reader holds the clipboard open.
+bool promiseClipboardData(UINT format);
+// The window that has the clipboard open now (GetOpenClipboardWindow); null when none has, or
+// when the program that opened it named no window.
+HWND clipboardOpenWindow();
+// The window that owns the clipboard's content (GetClipboardOwner); null when none does.
+HWND clipboardOwner();
+// Where the system asks for a promised format. On Windows the owner window's procedure asks
+// TClipboard itself when WM_RENDERFORMAT comes; the simulated system's readers ask this function.
+void setClipboardRenderer(void (*renderFormat)(UINT format));
 
-// A wait of the run: blocks the calling thread, nothing is processed meanwhile.
+// A wait of the run: blocks the calling thread; only messages that other threads send to it are
+// handled meanwhile (a program reading a promised clipboard format waits for its answer), no
+// posted message, no input, no repaint.
 void sleep(DWORD milliseconds);
 // A short pause between two tries of a system call that another program can make fail for a
-// moment; kept apart from sleep() so that the trace tells it from the run's own waits.
+// moment; kept apart from sleep() so that the trace tells it from the run's own waits. Handles
+// the same messages as sleep().
 void retryPause(DWORD milliseconds);
 
 bool cursorPos(POINT& position);
@@ -102,6 +117,13 @@ bool isWindowVisible(HWND window);
 // The screen position of the window's top-left corner, its frame included (GetWindowRect); false
 // when the window is gone.
 bool windowTopLeft(HWND window, POINT& topLeft);
+// Whether the thread of the window answers a message sent to it within `timeoutMs` (WM_NULL with
+// SendMessageTimeout, given up at once for a thread the system counts as hung); messages sent to
+// the calling thread meanwhile are handled.
+bool threadAnswers(HWND window, DWORD timeoutMs);
+// The window that has the keyboard focus in the thread of `window` (GetGUIThreadInfo); null when
+// that thread has none, or when the window is gone.
+HWND focusedWindow(HWND window);
 // A child window's control ID (GetDlgCtrlID); 0 for a top-level window or one that is gone.
 int controlId(HWND window);
 // The process that made the window (GetWindowThreadProcessId); 0 when the window is gone.

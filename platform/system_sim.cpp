@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "platform/system_sim_state.h"
 
+using simulated::advanceClock;
 using simulated::convertFromUtf16;
 using simulated::record;
 using simulated::registeredFormats;
@@ -212,10 +213,19 @@ void applyDueChanges() {
     }
 }
 
+}  // namespace
+
+namespace simulated {
+
 void advanceClock(std::uint64_t ms) {
     state().clock += ms;
     applyDueChanges();
+    formCatchUp();
 }
+
+}  // namespace simulated
+
+namespace {
 
 std::string handleText(HWND window) {
     char text[32];
@@ -283,6 +293,23 @@ std::string Event::describe() const {
         break;
     case Op::closeClipboard:
         line = std::string("closeClipboard") + outcome;
+        break;
+    case Op::promiseClipboardData:
+        line = "promiseClipboardData " + formatName(value) + outcome;
+        break;
+    case Op::clipboardOpenWindow:
+        line = "clipboardOpenWindow -> " + handleText(window);
+        break;
+    case Op::clipboardOwner:
+        line = "clipboardOwner -> " + handleText(window);
+        break;
+    case Op::threadAnswers:
+        line = "threadAnswers " + handleText(window) + " " + std::to_string(value) + " ms -> " +
+               (result != 0 ? "answered" : "no answer");
+        break;
+    case Op::focusedWindow:
+        line = "focusedWindow " + handleText(window) + " -> " +
+               handleText(reinterpret_cast<HWND>(std::uintptr_t{result}));
         break;
     case Op::sleep:
         line = "sleep " + std::to_string(value);
@@ -494,6 +521,7 @@ UINT sendInput(UINT count, INPUT* inputs, int recordSize) {
         }
     }
     const UINT inserted = event.result;
+    if (inserted != 0) simulated::formReceives(inputs, count);
     for (auto& change : due) change();
     return inserted;
 }

@@ -1,6 +1,7 @@
 // The simulated clipboard, which another program can hold open, and its registered formats.
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,26 @@ std::map<std::u16string, UINT, std::less<>>& registeredFormats() {
 
 namespace {
 
+// Another program (or a test looking) opens the clipboard, reads `format` and closes it; a
+// promised format is asked of its owner first. False when the clipboard is held open.
+bool readAs(HWND window, UINT format, bool traced) {
+    SimulatedSystem& s = state();
+    if (s.clipboardOpen || s.clock < s.clipboardHeldUntil) return false;
+    s.clipboardOpen = true;
+    s.clipboardOpenWindow = window;
+    if (s.clipboard.count(format) == 0 && s.promisedFormats.count(format) != 0 &&
+        s.clipboardRenderer != nullptr) {
+        const bool tracing = s.tracing;
+        s.tracing = tracing && traced;
+        s.clipboardRenderer(format);
+        s.tracing = tracing;
+        s.promisedFormats.erase(format);
+    }
+    s.clipboardOpen = false;
+    s.clipboardOpenWindow = nullptr;
+    return true;
+}
+
 // Whether this call of `op` is the one that failClipboardCall() chose; it then sets the error.
 bool chosenToFail(sim::Op op) {
     SimulatedSystem& s = state();
@@ -52,6 +73,7 @@ void failClipboardCall(Op op, int nthCall, DWORD errorCode) {
     state().failingClipboardError = errorCode;
 }
 std::string clipboardText(bool* hasText) {
+    readAs(nullptr, CF_TEXT, false);
     const auto& clipboard = state().clipboard;
     auto found = clipboard.find(CF_TEXT);
     if (hasText) *hasText = found != clipboard.end();
@@ -60,6 +82,7 @@ std::string clipboardText(bool* hasText) {
     return bytes.substr(0, bytes.find('\0'));
 }
 std::u16string clipboardUnicodeText() {
+    readAs(nullptr, CF_UNICODETEXT, false);
     const auto& clipboard = state().clipboard;
     auto found = clipboard.find(CF_UNICODETEXT);
     if (found == clipboard.end()) return {};
@@ -69,7 +92,23 @@ std::u16string clipboardUnicodeText() {
 }
 void setClipboardText(std::string text) {
     state().clipboard.clear();
+    state().promisedFormats.clear();
+    state().clipboardOwner = nullptr;
     state().clipboard[CF_TEXT] = std::move(text) + '\0';
+}
+std::optional<std::u16string> readClipboard(HWND window) {
+    return simulated::readClipboardAs(window);
+}
+bool clipboardPromises(UINT format) { return state().promisedFormats.count(format) != 0; }
+void setClipboardManager(bool reads) {
+    state().clipboardManager = reads;
+    if (!reads) return;
+    Window manager;
+    manager.handle = clipboardManagerWindow;
+    manager.processId = clipboardManagerProcessId;
+    manager.className = u"ClipboardManager";
+    manager.visible = false;
+    addWindow(manager);
 }
 UINT registeredFormat(std::u16string_view name) {
     auto found = registeredFormats().find(name);
@@ -78,6 +117,38 @@ UINT registeredFormat(std::u16string_view name) {
 void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError = errorCode; }
 
 }  // namespace sim
+
+namespace simulated {
+
+// A program reading a text asks for CF_UNICODETEXT; Windows makes it from CF_TEXT where only that
+// is there, asking the owner for CF_TEXT where only that is promised.
+std::optional<std::u16string> readClipboardAs(HWND window) {
+    SimulatedSystem& s = state();
+    const UINT format =
+        s.clipboard.count(CF_UNICODETEXT) != 0 || s.promisedFormats.count(CF_UNICODETEXT) != 0
+            ? CF_UNICODETEXT
+            : CF_TEXT;
+    if (!readAs(window, format, true)) return std::nullopt;
+    auto found = s.clipboard.find(CF_UNICODETEXT);
+    if (found != s.clipboard.end()) {
+        std::u16string text(found->second.size() / sizeof(char16_t), u'\0');
+        std::memcpy(text.data(), found->second.data(), text.size() * sizeof(char16_t));
+        return text.substr(0, text.find(u'\0'));
+    }
+    found = s.clipboard.find(CF_TEXT);
+    if (found == s.clipboard.end()) return std::u16string();
+    const std::string& bytes = found->second;
+    std::u16string text;
+    for (char c : bytes.substr(0, bytes.find('\0')))
+        text += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return text;
+}
+
+void clipboardClosedByZorvel() {
+    if (state().clipboardManager) readClipboardAs(sim::clipboardManagerWindow);
+}
+
+}  // namespace simulated
 
 namespace sys {
 
@@ -93,6 +164,7 @@ bool openClipboard(HWND owner) {
     event.succeeded = !s.clipboardOpen && s.clock >= s.clipboardHeldUntil;
     if (event.succeeded) {
         s.clipboardOpen = true;
+        s.clipboardOpenWindow = owner;
     } else {
         s.lastError = errorAccessDenied;
     }
@@ -108,6 +180,8 @@ bool emptyClipboard() {
         event.succeeded = false;
     } else {
         state().clipboard.clear();
+        state().promisedFormats.clear();
+        state().clipboardOwner = state().clipboardOpenWindow;
     }
     return event.succeeded;
 }
@@ -123,6 +197,22 @@ bool setClipboardData(UINT format, std::string_view bytes) {
         event.succeeded = false;
     } else {
         state().clipboard[format] = std::string(bytes);
+        state().promisedFormats.erase(format);
+    }
+    return event.succeeded;
+}
+
+bool promiseClipboardData(UINT format) {
+    sim::Event& event = record(sim::Op::promiseClipboardData);
+    event.value = format;
+    if (!state().clipboardOpen) {
+        state().lastError = errorClipboardNotOpen;
+        event.succeeded = false;
+    } else if (chosenToFail(sim::Op::promiseClipboardData)) {
+        event.succeeded = false;
+    } else {
+        state().clipboard.erase(format);
+        state().promisedFormats.insert(format);
     }
     return event.succeeded;
 }
@@ -131,7 +221,25 @@ bool closeClipboard() {
     sim::Event& event = record(sim::Op::closeClipboard);
     event.succeeded = state().clipboardOpen;
     state().clipboardOpen = false;
+    state().clipboardOpenWindow = nullptr;
+    if (event.succeeded) simulated::clipboardClosedByZorvel();
     return event.succeeded;
+}
+
+HWND clipboardOpenWindow() {
+    sim::Event& event = record(sim::Op::clipboardOpenWindow);
+    event.window = state().clipboardOpenWindow;
+    return state().clipboardOpenWindow;
+}
+
+HWND clipboardOwner() {
+    sim::Event& event = record(sim::Op::clipboardOwner);
+    event.window = state().clipboardOwner;
+    return state().clipboardOwner;
+}
+
+void setClipboardRenderer(void (*renderFormat)(UINT format)) {
+    state().clipboardRenderer = renderFormat;
 }
 
 UINT registerClipboardFormat(std::u16string_view name) {

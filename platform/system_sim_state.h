@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,7 +89,42 @@ struct SimulatedSystem {
     std::u16string caption;
     std::uint64_t lastSendAt = 0;
     std::vector<UINT> lastSendPressed;
+    // The clipboard's promised formats, its owner, the window holding it open, and the function
+    // that gives a promised format.
+    std::set<UINT> promisedFormats;
+    HWND clipboardOwner = nullptr;
+    HWND clipboardOpenWindow = nullptr;
+    void (*clipboardRenderer)(UINT) = nullptr;
+    bool clipboardManager = false;
+    // The target form's thread (system_sim_form.cpp).
+    struct FormInput {
+        enum class Kind { click, paste, tab, other } kind = Kind::other;
+        std::uint64_t sentAt = 0;
+        std::uint64_t pauseMs = 0;  // how long the thread is busy when it comes to this input
+        bool answering = false;     // and whether it answers meanwhile
+    };
+    std::deque<FormInput> formQueue;
+    std::uint64_t formBusyUntil = 0;
+    bool formBusyAnswering = false;
+    int formStop = 0;
+    int formPastesComing = 0;                                  // pastes sent to the form so far
+    std::map<int, std::pair<std::uint64_t, bool>> formPauses;  // by the paste's number
+    std::set<int> stopsTakingNoPaste;
+    std::vector<sim::FormPaste> formPastes;
 };
+
+// The virtual clock goes on by `ms`; the changes due meanwhile happen, and the form's thread
+// handles what it can (system_sim.cpp).
+void advanceClock(std::uint64_t ms);
+
+// The target form's thread gets a batch of input just sent.
+void formReceives(const INPUT* inputs, UINT count);
+// It handles what it can by the clock.
+void formCatchUp();
+// A clipboard manager reads right after Zorvel closed the clipboard.
+void clipboardClosedByZorvel();
+// The Unicode text another program reads, with `window` holding the clipboard open.
+std::optional<std::u16string> readClipboardAs(HWND window);
 
 SimulatedSystem& state();
 

@@ -163,9 +163,38 @@ bool setClipboardData(UINT format, std::string_view bytes) {
 
 bool closeClipboard() { return CloseClipboard() != 0; }
 
-void sleep(DWORD milliseconds) { Sleep(milliseconds); }
+bool promiseClipboardData(UINT format) {
+    // Without data the call returns null whether or not it worked; only the error tells.
+    SetLastError(ERROR_SUCCESS);
+    SetClipboardData(format, nullptr);
+    return GetLastError() == ERROR_SUCCESS;
+}
 
-void retryPause(DWORD milliseconds) { Sleep(milliseconds); }
+HWND clipboardOpenWindow() { return GetOpenClipboardWindow(); }
+
+HWND clipboardOwner() { return GetClipboardOwner(); }
+
+// WM_RENDERFORMAT reaches the owner window's procedure, which asks TClipboard directly.
+void setClipboardRenderer(void (*)(UINT)) {}
+
+// Sleeps until `milliseconds` have passed, waking only to handle the messages that other threads
+// send (PeekMessage with PM_QS_SENDMESSAGE handles those and returns nothing); posted messages and
+// input stay queued.
+void sleep(DWORD milliseconds) {
+    const std::uint64_t start = monotonicMicroseconds();
+    DWORD left = milliseconds;
+    for (;;) {
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_SENDMESSAGE, 0) != WAIT_OBJECT_0)
+            return;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        const std::uint64_t passedMs = (monotonicMicroseconds() - start) / 1000;
+        if (passedMs >= milliseconds) return;
+        left = milliseconds - static_cast<DWORD>(passedMs);
+    }
+}
+
+void retryPause(DWORD milliseconds) { sleep(milliseconds); }
 
 bool cursorPos(POINT& position) { return GetCursorPos(&position) != 0; }
 
@@ -266,6 +295,20 @@ bool windowTopLeft(HWND window, POINT& topLeft) {
     if (GetWindowRect(window, &frame) == 0) return false;
     topLeft = {frame.left, frame.top};
     return true;
+}
+
+bool threadAnswers(HWND window, DWORD timeoutMs) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
+}
+
+HWND focusedWindow(HWND window) {
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (thread == 0) return nullptr;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(thread, &info) == 0) return nullptr;
+    return info.hwndFocus;
 }
 
 int controlId(HWND window) {

@@ -41,6 +41,8 @@ std::string_view stopReason(StopCause cause) {
         return texts::stopTargetElevated;
     case StopCause::keyHeld:
         return texts::stopKeyHeld;
+    case StopCause::targetUnresponsive:
+        return texts::stopTargetUnresponsive;
     }
     return texts::userStopped;
 }
@@ -136,8 +138,8 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
     TTargetGuard guard({positions.firstPosX, positions.firstPosY},
                        {positions.nextPosX, positions.nextPosY}, noted, *batches.clickFirst,
                        *batches.clickNext);
-    TRunPace pace(guard);
     TRunProgress progress(owner, records.size(), firstLine);
+    TRunPace pace(guard, &progress);
     TEndOfRun end(memory, pace, journalLines.Fingerprint(), run->settingsFingerprint);
     std::size_t line = firstLine;
     std::uint64_t sendsBeforeRecord = 0;
@@ -155,6 +157,8 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
             sendsBeforeRecord = pace.sends();
             enterRecord(batches, pace, clipboard, run->typeText, run->typeTextCodePage,
                         records[line], journalLines.CodePage());
+            // The last record is entered once the target is done with its last paste too.
+            if (line + 1 == records.size()) pace.settle();
         }
     } catch (const ERunStop& stop) {
         progress.end();

@@ -57,6 +57,8 @@ EntryBatches buildEntryBatches(const RecordedPositions& positions) {
     return batches;
 }
 
+// Each text goes to the clipboard only once the target is done with the paste before (TRunPace);
+// keys and clicks wait in the target's queue and need no such care.
 // Every text is put on the clipboard in one open that empties it and stores the marked text: an
 // empty clipboard in an open of its own, right before, would be one more change for clipboard
 // listeners to hear of, and one that a listener deciding on it a moment late would find emptied
@@ -72,7 +74,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.send(*batches.clickFirst);
     pace.wait(settleMs);
     pace.put(clipboard, typeText, typeTextCodePage);
-    pace.send(paste);
+    pace.paste(paste, clipboard);
     pace.send(tab);
 
     // Tab stops 1 and 2, the two choice lists.
@@ -86,15 +88,15 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     // Tab stops 3 to 5.
     pace.wait(settleMs);
     pace.put(clipboard, record.firstText, journalCodePage);
-    pace.send(paste);
+    pace.paste(paste, clipboard);
     pace.send(tab);
     pace.wait(settleMs);
     pace.put(clipboard, texts::partition, ownTextsCodePage);
-    pace.send(paste);
+    pace.paste(paste, clipboard);
     pace.send(tab);
     pace.wait(settleMs);
     pace.put(clipboard, record.secondText, journalCodePage);
-    pace.send(paste);
+    pace.paste(paste, clipboard);
     pace.send(tab);
 
     // Tab stops 6 and 7 stay as they are; tab stop 8 takes the third text.
@@ -104,7 +106,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     pace.send(tab);
     pace.wait(settleMs);
     pace.put(clipboard, record.thirdText, journalCodePage);
-    pace.send(paste);
+    pace.paste(paste, clipboard);
 
     pace.wait(settleMs);
     pace.send(*batches.clickNext);

@@ -26,10 +26,11 @@ inline constexpr DWORD recordWaitsMs = 4900;
 // into the two click batches now. Throws Exception when the screen size is reported as 0.
 EntryBatches buildEntryBatches(const RecordedPositions& positions);
 
-// Enters one record. Blocks for the sequence's fixed waits (4900 ms); what the target application
-// does is never consulted. A clipboard that stays held throws, leaving the record entered up to
-// there; so do Esc and every look of `pace` and its target guard (ERunStop). Each file's texts go
-// to the clipboard from its own code page (CP_ACP, the system's ANSI code page, or CP_UTF8).
+// Enters one record. Blocks for the sequence's fixed waits (4900 ms), and before each text it puts
+// on the clipboard until the target is done with the paste before, however long that takes it. A
+// clipboard that stays held throws, leaving the record entered up to there; so do Esc and every
+// look of `pace` and its target guard (ERunStop). Each file's texts go to the clipboard from its
+// own code page (CP_ACP, the system's ANSI code page, or CP_UTF8).
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
                  std::string_view typeText, UINT typeTextCodePage, const JournalRecord& record,
                  UINT journalCodePage);

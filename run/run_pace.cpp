@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/system.h"
+#include "run/run_progress.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void TRunPace::wait(DWORD milliseconds) {
         const bool due = now >= deadline;
         if (due || now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
         if (due) return;
+        pasteSettled(now);
         // Rounded up, so that the last pause reaches the deadline rather than stopping a fraction
         // of a millisecond short of it and leaving a pause of 0.
         const std::uint64_t leftMs = (deadline - now + microsecondsPerMs - 1) / microsecondsPerMs;
@@ -47,6 +49,20 @@ void TRunPace::wait(DWORD milliseconds) {
 void TRunPace::send(TUIController& batch) {
     lookAtStopKey();
     guard_.beforeSend(batch);
+    deliver(batch);
+}
+
+void TRunPace::paste(TUIController& pasteKeys, const TClipboard& clipboard) {
+    lookAtStopKey();
+    guard_.beforeSend(pasteKeys);
+    // Read before the keys go out: the target cannot have handled them yet.
+    focusAtPaste_ = sys::focusedWindow(guard_.target());
+    focusSince_ = nullptr;
+    pasteClipboard_ = &clipboard;
+    deliver(pasteKeys);
+}
+
+void TRunPace::deliver(TUIController& batch) {
     const UINT taken = batch.send();
     // A record has begun once any of its input has gone out.
     if (taken > 0) ++sends_;
@@ -55,8 +71,61 @@ void TRunPace::send(TUIController& batch) {
 }
 
 void TRunPace::put(TClipboard& clipboard, std::string_view text, UINT codePage) {
+    settle();
     guard_.beforeClipboard();
-    clipboard.SetTextBuf(text, codePage);
+    clipboard.PromiseText(text, codePage);
+}
+
+void TRunPace::settle() {
+    if (pasteClipboard_ == nullptr) return;
+    if (pasteClipboard_->TakenBy(guard_.targetProcess())) {
+        pasteClipboard_ = nullptr;
+        return;
+    }
+    const std::uint64_t start = sys::monotonicMicroseconds();
+    bool shown = false;
+    for (std::uint64_t now = start;; now = sys::monotonicMicroseconds()) {
+        lookAtStopKey();
+        if (now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
+        if (pasteSettled(now)) break;
+        if (now - start >= unsettledLimitMs * microsecondsPerMs) {
+            throw ERunStop{StopCause::targetUnresponsive};
+        }
+        if (!shown && progress_ != nullptr) progress_->waitingForTarget();
+        shown = true;
+        sys::sleep(lookIntervalMs);
+    }
+    if (shown && progress_ != nullptr) progress_->waitOver();
+    // The keys that go out next were not looked at since the last fixed wait.
+    lookAtModifierKeys();
+}
+
+bool TRunPace::pasteSettled(std::uint64_t nowUs) {
+    if (pasteClipboard_ == nullptr) return true;
+    const DWORD targetProcess = guard_.targetProcess();
+    if (!pasteClipboard_->TakenBy(targetProcess)) {
+        const HWND target = guard_.target();
+        // This thread handles the messages sent to it meanwhile: the target's reading among them.
+        const bool answered = sys::threadAnswers(target, answerTimeoutMs);
+        if (!pasteClipboard_->TakenBy(targetProcess)) {
+            // The answer alone proves little: a thread answers sent messages before it handles
+            // its queued keys. A focus that has moved on from where the paste was sent, and
+            // stays, tells that the keys after the paste were handled, and the paste with them.
+            const HWND focus = answered ? sys::focusedWindow(target) : nullptr;
+            if (focus == nullptr || focus == focusAtPaste_) {
+                focusSince_ = nullptr;
+                return false;
+            }
+            if (focus != focusSince_) {
+                focusSince_ = focus;
+                focusSinceUs_ = nowUs;
+                return false;
+            }
+            if (nowUs - focusSinceUs_ < focusStableMs * microsecondsPerMs) return false;
+        }
+    }
+    pasteClipboard_ = nullptr;
+    return true;
 }
 
 TFineTimer::TFineTimer() : granted_(sys::beginTimerPeriod(periodMs)) {}

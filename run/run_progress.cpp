@@ -16,13 +16,25 @@ void TRunProgress::countdown(unsigned secondsLeft) {
 }
 
 void TRunProgress::recordBegins(std::size_t line) {
+    line_ = line;
+    showRecordCaption();
+    showOnTaskbar(line - firstLine_);
+}
+
+void TRunProgress::waitingForTarget() {
+    sys::setWindowCaption(
+        window_, formatMessage(texts::waitingCaption, {decimal(line_ + 1), decimal(lineCount_)}));
+}
+
+void TRunProgress::waitOver() { showRecordCaption(); }
+
+void TRunProgress::showRecordCaption() {
     constexpr std::uint64_t msPerMinute = 60000;
-    const std::uint64_t waitsLeftMs = std::uint64_t{recordWaitsMs} * (lineCount_ - line);
+    const std::uint64_t waitsLeftMs = std::uint64_t{recordWaitsMs} * (lineCount_ - line_);
     const std::uint64_t minutesLeft = (waitsLeftMs + msPerMinute - 1) / msPerMinute;
     sys::setWindowCaption(
         window_, formatMessage(texts::progressCaption,
-                               {decimal(line + 1), decimal(lineCount_), decimal(minutesLeft)}));
-    showOnTaskbar(line - firstLine_);
+                               {decimal(line_ + 1), decimal(lineCount_), decimal(minutesLeft)}));
 }
 
 void TRunProgress::end() {

@@ -22,14 +22,20 @@ public:
     // The record of line `line` (counted from 0) begins: the line in the file's own numbering,
     // and the minutes left, rounded up, from the fixed waits of it and the records after it.
     void recordBegins(std::size_t line);
+    // The run waits beyond its fixed waits for the target, at the record begun last: "Zorvel -
+    // 13/300 行目 入力先の応答を待っています"; and is done waiting: the record's caption again.
+    void waitingForTarget();
+    void waitOver();
     // The run is over: "Zorvel" again, no progress on the button. Only the first call counts.
     void end();
 
 private:
     void showOnTaskbar(std::size_t recordsDone);
+    void showRecordCaption();
 
     HWND window_;
     std::size_t lineCount_;
     std::size_t firstLine_;
+    std::size_t line_ = 0;
     bool ended_ = false;
 };

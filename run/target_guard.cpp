@@ -131,6 +131,7 @@ DWORD TTargetGuard::requireRecordedProgram(HWND window) const {
 // Found again at every record: a form that opens a new window for each record is followed.
 void TTargetGuard::findTarget(POINT point) {
     target_ = nullptr;
+    targetProcess_ = 0;
     const HWND window = sys::rootWindow(sys::windowFromPoint(point));
     const DWORD process = requireRecordedProgram(window);
     if (sys::isMinimized(window)) stop(StopCause::targetMissing);
@@ -147,6 +148,7 @@ void TTargetGuard::findTarget(POINT point) {
     }
     requireNotedControl(sys::childWindowAt(window, point), window, first_.noted);
     target_ = window;
+    targetProcess_ = process;
 }
 
 void TTargetGuard::requireNextPosition(POINT point) const {

@@ -64,6 +64,10 @@ public:
     void beforeSend(TUIController& batch);
     // Before a clipboard step of a paste: the record's target must be in front.
     void beforeClipboard() const;
+    // The record's target, found at its click on the first position (null before), and its
+    // process.
+    HWND target() const { return target_; }
+    DWORD targetProcess() const { return targetProcess_; }
 
 private:
     // One of the two clicks: the position recorded, what was noted there, its batch and the point
@@ -87,5 +91,6 @@ private:
     Click next_;
     DWORD ownProcess_;
     HWND target_ = nullptr;
+    DWORD targetProcess_ = 0;
     bool levelCompared_ = false;
 };

@@ -147,9 +147,10 @@ TEST(ClipboardFault, RefusedRegistrationRaisesBeforeAnythingIsStored) {
 }
 
 TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
-    // Every record puts five texts on the clipboard, each in one open that empties it and sets it
-    // six times (in the order typeText, firstText, the partition, secondText, thirdText): three
-    // marks, CF_TEXT, CF_UNICODETEXT, CF_LOCALE. A record sets it 5 * 6 = 30 times.
+    // Every record puts five texts on the clipboard, each in one open that empties it, stores
+    // three marks, promises CF_TEXT and CF_UNICODETEXT and stores CF_LOCALE (in the order
+    // typeText, firstText, the partition, secondText, thirdText); the target's paste then has
+    // CF_UNICODETEXT given. A record stores 5 * 5 = 25 times and promises 5 * 2 = 10 times.
     struct Case {
         const char* name;
         sim::Op failing;
@@ -163,15 +164,15 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
          "clear + emptyClipboard -> failed"},
         {"put of the partition, its empty", sim::Op::emptyClipboard, 5 + 3, 19,
          "clear + emptyClipboard -> failed"},
-        {"put of typeText, its first mark", sim::Op::setClipboardData, 30 + 1, 3,
+        {"put of typeText, its first mark", sim::Op::setClipboardData, 25 + 1, 3,
          "clear + setClipboardData ExcludeClipboardContentFromMonitorProcessing "
          "\\x00\\x00\\x00\\x00 -> failed"},
-        {"put of typeText, its text", sim::Op::setClipboardData, 30 + 4, 3,
-         "clear + setClipboardData 1 T\\x00 -> failed"},
-        {"put of the partition, its last mark", sim::Op::setClipboardData, 30 + 2 * 6 + 3, 19,
+        {"put of typeText, its text", sim::Op::promiseClipboardData, 10 + 1, 3,
+         "clear + promiseClipboardData 1 -> failed"},
+        {"put of the partition, its last mark", sim::Op::setClipboardData, 25 + 2 * 5 + 3, 19,
          "clear + setClipboardData CanUploadToCloudClipboard \\x00\\x00\\x00\\x00 -> failed"},
-        {"put of thirdText, its Unicode text", sim::Op::setClipboardData, 30 + 4 * 6 + 5, 31,
-         "put C2 + setClipboardData 13 C\\x002\\x00\\x00\\x00 -> failed"},
+        {"put of thirdText, its Unicode text", sim::Op::promiseClipboardData, 10 + 4 * 2 + 2, 31,
+         "put C2 + promiseClipboardData 13 -> failed"},
     };
     const JournalRecord first{3, 1, "A", "B", "C1"};
     const JournalRecord second{3, 1, "A", "B", "C2"};

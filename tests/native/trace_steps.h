@@ -146,17 +146,19 @@ struct ClipboardSetUp {
     LCID locale = 0;
 };
 
-// One format's data as a paste stores it.
+// One format as a paste stores it: its data, or only its promise (no data, given when a program
+// reads it).
 struct Stored {
     UINT format;
     std::string bytes;
     std::string name;
+    bool promised = false;
 };
 
 // What a paste stores in one open after its empty, in this order: the three marks that keep it
-// out of clipboard history and monitors (a DWORD 0 each), then, when there is a text, its bytes
-// and a NUL in CF_TEXT, its conversion (when there is one) and a NUL in CF_UNICODETEXT, and the
-// locale the clipboard object read in CF_LOCALE.
+// out of clipboard history and monitors (a DWORD 0 each), then, when there is a text, the promise
+// of CF_TEXT (its bytes and a NUL, given when read), the promise of CF_UNICODETEXT (when there is
+// a conversion), and the locale the clipboard object read in CF_LOCALE.
 inline std::vector<Stored> storedWith(const std::string* text, const sim::Event* conversion,
                                       const ClipboardSetUp& setUp) {
     std::vector<Stored> expected;
@@ -171,19 +173,42 @@ inline std::vector<Stored> storedWith(const std::string* text, const sim::Event*
     // UTF-8 is no ANSI text unless the system's code page is UTF-8: CF_TEXT is left to Windows.
     const bool utf8Elsewhere =
         conversion != nullptr && conversion->value == CP_UTF8 && setUp.ansiCodePage != CP_UTF8;
-    if (!utf8Elsewhere) expected.push_back({CF_TEXT, *text + '\0', "CF_TEXT"});
+    if (!utf8Elsewhere) expected.push_back({CF_TEXT, *text + '\0', "CF_TEXT", true});
     if (conversion != nullptr) {
         const std::u16string unicode = conversion->wideText + u'\0';
         expected.push_back({CF_UNICODETEXT,
                             std::string(reinterpret_cast<const char*>(unicode.data()),
                                         unicode.size() * sizeof(char16_t)),
-                            "CF_UNICODETEXT"});
+                            "CF_UNICODETEXT", true});
     }
     const LCID locale = setUp.locale;
     expected.push_back({CF_LOCALE,
                         std::string(reinterpret_cast<const char*>(&locale), sizeof locale),
                         "CF_LOCALE"});
     return expected;
+}
+
+// A promised format given to a program that reads it: the window holding the clipboard open, its
+// process, and the data given. Moves `i` past it.
+struct Render {
+    HWND reader = nullptr;
+    DWORD process = 0;
+    bool given = false;
+    UINT format = 0;
+    std::string bytes;
+};
+inline Render renderAt(const std::vector<sim::Event>& trace, std::size_t& i) {
+    Render render;
+    render.reader = trace[i++].window;
+    if (i < trace.size() && trace[i].op == sim::Op::windowProcessId) {
+        render.process = trace[i++].result;
+    }
+    if (i < trace.size() && trace[i].op == sim::Op::setClipboardData) {
+        render.given = trace[i].succeeded;
+        render.format = trace[i].value;
+        render.bytes = trace[i++].text;
+    }
+    return render;
 }
 
 // The name of a key the run looks at.
@@ -207,15 +232,23 @@ inline std::string keyName(UINT virtualKey) {
 }
 
 // A wait of the run, from the reading of the clock that starts it: a look at the keys (Esc, and
-// maybe the modifier keys after it), then pauses, each followed by a reading of the clock and
-// another look. Shown as "wait N", N the pauses' total, or "<key> cut the wait short" when a look
-// found a key down. Moves `i` past it.
-inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i) {
+// maybe the modifier keys after it), maybe a look at the target (does its thread answer, where is
+// its focus), then pauses, each followed by a reading of the clock and another look. Shown as
+// "wait N", N the pauses' total, or "<key> cut the wait short" when a look found a key down.
+// A wait beyond the fixed waits for a paste that the target has not settled shows the waiting
+// caption before its first pause: "wait for the target N"; one that found the paste settled at
+// its first look, "settled at once". A promised text read meanwhile is left in `renders`. Moves
+// `i` past it.
+inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i,
+                            std::vector<Render>& renders) {
     auto at = [&](sim::Op op) { return i < trace.size() && trace[i].op == op; };
     auto lookAt = [&](bool escape) {
         return at(sim::Op::asyncKeyState) && (trace[i].value == VK_ESCAPE) == escape;
     };
     std::uint64_t paused = 0;
+    bool waitingShown = false;
+    bool sawSleep = false;
+    bool probed = false;
     ++i;  // the start's reading
     for (;;) {
         if (!lookAt(true)) break;
@@ -223,10 +256,43 @@ inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i
             const sim::Event& look = trace[i++];
             if (look.result != 0) return keyName(look.value) + " cut the wait short";
         }
+        for (;;) {
+            if (at(sim::Op::threadAnswers) || at(sim::Op::focusedWindow)) {
+                // A look at a thread that does not answer blocks for its timeout: part of the wait.
+                if (at(sim::Op::threadAnswers) && i + 1 < trace.size()) {
+                    paused += trace[i + 1].at - trace[i].at;
+                }
+                probed = true;
+                ++i;
+            } else if (at(sim::Op::toUtf16)) {
+                ++i;  // the caption's text made
+            } else if (at(sim::Op::clipboardOpenWindow)) {
+                renders.push_back(renderAt(trace, i));
+            } else if (at(sim::Op::setWindowCaption) &&
+                       trace[i].wideText.find(u"\u5165\u529b\u5148\u306e\u5fdc\u7b54") !=
+                           std::u16string::npos) {  // 入力先の応答
+                waitingShown = true;
+                ++i;
+            } else {
+                break;
+            }
+        }
         if (!at(sim::Op::sleep)) break;
+        sawSleep = true;
         paused += trace[i++].value;
+        while (at(sim::Op::clipboardOpenWindow)) renders.push_back(renderAt(trace, i));
         if (!at(sim::Op::monotonicClock)) break;
         ++i;
+    }
+    if (waitingShown || (probed && !sawSleep)) {
+        // The end of a wait for the target: the record's caption again, then the modifier keys.
+        while (at(sim::Op::toUtf16)) ++i;
+        if (at(sim::Op::setWindowCaption)) ++i;
+        while (lookAt(false)) {
+            const sim::Event& look = trace[i++];
+            if (look.result != 0) return keyName(look.value) + " cut the wait short";
+        }
+        return waitingShown ? "wait for the target " + std::to_string(paused) : "settled at once";
     }
     return "wait " + std::to_string(paused);
 }
@@ -269,6 +335,23 @@ inline Steps runSteps() {
     ++i;
     std::string clipboard = sim::clipboardText();  // unchanged by set-up
     ClipboardSetUp clipboardSetUp;
+    // The data promised by the last put, by format, for the renders that give it.
+    std::vector<Stored> promisedData;
+    std::vector<Render> renders;
+    // A render by the target with the promised data, right after its paste, is part of the
+    // paste's step; any other is a step of its own: "taken A" by the target, "read A by N" by
+    // another process N, "(not the text promised)" when the data differ.
+    auto renderStep = [&](const Render& render) {
+        std::string step = render.process == sim::targetProcessId
+                               ? "taken " + clipboard
+                               : "read " + clipboard + " by " + std::to_string(render.process);
+        const bool right =
+            std::any_of(promisedData.begin(), promisedData.end(), [&](const Stored& data) {
+                return data.format == render.format && data.bytes == render.bytes;
+            });
+        if (!render.given || !right) step += " (not the text promised)";
+        return step;
+    };
     const sim::Event* conversion = nullptr;  // the latest text converted to UTF-16
     // The looks made since the last step.
     bool escLooked = false;
@@ -280,7 +363,15 @@ inline Steps runSteps() {
         const sim::Event& event = trace[i];
         switch (event.op) {
         case sim::Op::monotonicClock:
-            steps.push_back(waitStep(trace, i));
+            steps.push_back(waitStep(trace, i, renders));
+            for (const Render& render : renders) steps.push_back(renderStep(render));
+            renders.clear();
+            break;
+        case sim::Op::clipboardOpenWindow:
+            steps.push_back(renderStep(renderAt(trace, i)));
+            break;
+        case sim::Op::focusedWindow:
+            ++i;  // where the target's focus is as its paste goes out
             break;
         case sim::Op::asyncKeyState:
             // The look before a send shows in the send's step; one that sees Esc is a step.
@@ -344,10 +435,18 @@ inline Steps runSteps() {
                 if (!frontLooked) name += " (front not looked at)";
             }
             if (!event.succeeded) name += " -> refused";
+            ++i;
+            // The target reads the text the moment it gets the paste.
+            if (batch == "paste" && i < trace.size() &&
+                trace[i].op == sim::Op::clipboardOpenWindow) {
+                std::size_t after = i;
+                const Render render = renderAt(trace, after);
+                const std::string step = renderStep(render);
+                if (step == "taken " + clipboard) i = after;
+            }
             steps.push_back(name);
             escLooked = frontLooked = false;
             positionLooked.reset();
-            ++i;
             break;
         }
         case sim::Op::messageBox:
@@ -428,7 +527,9 @@ inline Steps runSteps() {
                 if (inside.op == sim::Op::emptyClipboard && inside.succeeded) {
                     clipboard.clear();
                     stored.clear();
-                } else if (inside.op == sim::Op::setClipboardData && inside.succeeded) {
+                } else if ((inside.op == sim::Op::setClipboardData ||
+                            inside.op == sim::Op::promiseClipboardData) &&
+                           inside.succeeded) {
                     stored.push_back(&inside);
                     if (inside.value == CF_TEXT && !inside.text.empty() &&
                         inside.text.back() == '\0') {
@@ -440,10 +541,11 @@ inline Steps runSteps() {
                     extra += " + " + inside.describe();
                 }
             }
-            // A UTF-8 text stores no CF_TEXT: its step is named by the text converted.
-            if (step == "clear" && conversion != nullptr && conversion->value == CP_UTF8 &&
-                std::any_of(stored.begin(), stored.end(),
-                            [](const sim::Event* data) { return data->value == CF_UNICODETEXT; })) {
+            // A promised text is named by the text converted.
+            if (step == "clear" && conversion != nullptr &&
+                std::any_of(stored.begin(), stored.end(), [](const sim::Event* data) {
+                    return data->op == sim::Op::promiseClipboardData;
+                })) {
                 clipboard = conversion->text;
                 step = "put " + clipboard;
             }
@@ -458,10 +560,14 @@ inline Steps runSteps() {
                 }
                 const std::vector<Stored> expected = storedWith(
                     put ? &clipboard : nullptr, converted ? conversion : nullptr, clipboardSetUp);
+                promisedData.clear();
                 std::size_t matched = 0;
                 for (const sim::Event* data : stored) {
+                    const bool promise = data->op == sim::Op::promiseClipboardData;
                     if (matched < expected.size() && data->value == expected[matched].format &&
-                        data->text == expected[matched].bytes) {
+                        promise == expected[matched].promised &&
+                        (promise || data->text == expected[matched].bytes)) {
+                        if (promise) promisedData.push_back(expected[matched]);
                         ++matched;
                     } else {
                         step += " + " + data->describe();
