@@ -33,16 +33,24 @@ void TRunPace::lookAtStopKey() {
 void TRunPace::wait(DWORD milliseconds) {
     const std::uint64_t start = sys::monotonicMicroseconds();
     const std::uint64_t deadline = start + milliseconds * microsecondsPerMs;
-    for (std::uint64_t now = start;; now = sys::monotonicMicroseconds()) {
+    std::uint64_t now = start;
+    for (;;) {
         lookAtStopKey();
         const bool due = now >= deadline;
         if (due || now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
         if (due) return;
+        looked_ = false;
         pasteSettled(now);
+        if (looked_) {
+            // The look at the target took time of its own.
+            now = sys::monotonicMicroseconds();
+            if (now >= deadline) continue;
+        }
         // Rounded up, so that the last pause reaches the deadline rather than stopping a fraction
         // of a millisecond short of it and leaving a pause of 0.
         const std::uint64_t leftMs = (deadline - now + microsecondsPerMs - 1) / microsecondsPerMs;
         sys::sleep(static_cast<DWORD>(std::min<std::uint64_t>(leftMs, lookIntervalMs)));
+        now = sys::monotonicMicroseconds();
     }
 }
 
@@ -59,6 +67,7 @@ void TRunPace::paste(TUIController& pasteKeys, const TClipboard& clipboard) {
     focusAtPaste_ = sys::focusedWindow(guard_.target());
     focusSince_ = nullptr;
     pasteClipboard_ = &clipboard;
+    pasteSeen_ = false;
     deliver(pasteKeys);
 }
 
@@ -104,6 +113,14 @@ bool TRunPace::pasteSettled(std::uint64_t nowUs) {
     if (pasteClipboard_ == nullptr) return true;
     const DWORD targetProcess = guard_.targetProcess();
     if (!pasteClipboard_->TakenBy(targetProcess)) {
+        // A target that keeps up reads the text within a few ms of the paste, which the first
+        // look of the wait after it follows closely: not worth a look at the target before.
+        if (!pasteSeen_) {
+            pasteSeen_ = true;
+            pasteSeenUs_ = nowUs;
+        }
+        if (nowUs - pasteSeenUs_ < firstLookMs * microsecondsPerMs) return false;
+        looked_ = true;
         const HWND target = guard_.target();
         // This thread handles the messages sent to it meanwhile: the target's reading among them.
         const bool answered = sys::threadAnswers(target, answerTimeoutMs);

@@ -85,6 +85,8 @@ public:
     // it had when the paste was sent has gone past the paste: its queued keys, the paste's
     // among them, would have moved the focus on.
     static constexpr DWORD focusStableMs = 100;
+    // The target is looked at only from this long after the first look of a wait after a paste.
+    static constexpr DWORD firstLookMs = 50;
 
 private:
     // Whether the last paste is settled now; looks at the target only while it is not.
@@ -101,6 +103,9 @@ private:
     HWND focusAtPaste_ = nullptr;
     HWND focusSince_ = nullptr;
     std::uint64_t focusSinceUs_ = 0;
+    bool pasteSeen_ = false;  // by a look of a wait after it, at pasteSeenUs_
+    std::uint64_t pasteSeenUs_ = 0;
+    bool looked_ = false;  // the last pasteSettled() looked at the target
 };
 
 // The system timer ticks every millisecond while this object lives, so that a pause of the run

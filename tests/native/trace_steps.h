@@ -256,13 +256,14 @@ inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i
             const sim::Event& look = trace[i++];
             if (look.result != 0) return keyName(look.value) + " cut the wait short";
         }
+        bool probedNow = false;
         for (;;) {
             if (at(sim::Op::threadAnswers) || at(sim::Op::focusedWindow)) {
                 // A look at a thread that does not answer blocks for its timeout: part of the wait.
                 if (at(sim::Op::threadAnswers) && i + 1 < trace.size()) {
                     paused += trace[i + 1].at - trace[i].at;
                 }
-                probed = true;
+                probed = probedNow = true;
                 ++i;
             } else if (at(sim::Op::toUtf16)) {
                 ++i;  // the caption's text made
@@ -276,6 +277,11 @@ inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i
             } else {
                 break;
             }
+        }
+        // The clock read again after a look at the target; past the deadline, the last looks.
+        if (probedNow && at(sim::Op::monotonicClock)) {
+            ++i;
+            if (lookAt(true)) continue;
         }
         if (!at(sim::Op::sleep)) break;
         sawSleep = true;
