@@ -119,7 +119,7 @@ void TClipboard::Clear() {
     open();
     ClipboardClose close;
     emptyOpenClipboard();
-    promised() = {};
+    ContentDestroyed();
     storeMarks();
 }
 
@@ -157,7 +157,7 @@ void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
     open();
     ClipboardClose close;
     emptyOpenClipboard();
-    promised() = {};
+    ContentDestroyed();
     // The marks go first: should a later store fail, no text is left on the clipboard unmarked.
     storeMarks();
     if (formats.hasAnsi) setOpenClipboard(CF_TEXT, formats.ansi);
@@ -174,7 +174,8 @@ void TClipboard::PromiseText(std::string_view text, UINT codePage) {
     emptyOpenClipboard();
     storeMarks();
     Promise& promise = promised();
-    promise = {};
+    // Kept, not made anew: a run promises five texts a record.
+    promise.readers.clear();
     promise.ansi = std::move(formats.ansi);
     promise.unicode = std::move(formats.unicode);
     if (formats.hasAnsi) promiseOpenClipboard(CF_TEXT);
@@ -223,4 +224,8 @@ void TClipboard::RenderAllFormats(HWND owner) noexcept {
     sys::closeClipboard();
 }
 
-void TClipboard::ContentDestroyed() noexcept { promised() = {}; }
+void TClipboard::ContentDestroyed() noexcept {
+    Promise& promise = promised();
+    promise.ansiPromised = promise.unicodePromised = false;
+    promise.readers.clear();
+}
