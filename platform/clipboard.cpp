@@ -190,6 +190,8 @@ bool TClipboard::TakenBy(DWORD processId) const {
     return std::find(readers.begin(), readers.end(), processId) != readers.end();
 }
 
+void TClipboard::ForgetReaders() { promised().readers.clear(); }
+
 void TClipboard::RenderFormat(UINT format) noexcept {
     Promise& promise = promised();
     // The reader holds the clipboard open: its window names its program. A reader that named no

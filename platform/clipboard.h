@@ -35,6 +35,8 @@ public:
     // Whether a window of that process had the clipboard open when it read the text last
     // promised; false for a text stored or promised since, or emptied away by another program.
     bool TakenBy(DWORD processId) const;
+    // Forgets who read the text so far: from now on TakenBy tells only of later reads.
+    void ForgetReaders();
 
     // What the owner window does when the system asks (WM_RENDERFORMAT, WM_RENDERALLFORMATS,
     // WM_DESTROYCLIPBOARD); no exception leaves them. A format is given to the program reading

@@ -257,11 +257,12 @@ void pauseFormBeforePaste(int nthPaste, std::uint64_t ms, bool answering = false
 inline constexpr std::uint64_t noAnswer = UINT64_MAX / 2;
 // A paste at this Tab stop reads nothing (a read-only field).
 void setStopTakesNoPaste(int stop);
-// A clipboard manager of another process reads the Unicode text each time Zorvel closes the
-// clipboard, before anything else can.
+// A clipboard manager reads the Unicode text each time Zorvel closes the clipboard, before
+// anything else can; in its own process, or in another (the target's own watcher of the
+// clipboard), its window hidden.
 inline const HWND clipboardManagerWindow = reinterpret_cast<HWND>(std::uintptr_t{0x8a0});
 inline constexpr DWORD clipboardManagerProcessId = 5555;
-void setClipboardManager(bool reads);
+void setClipboardManager(bool reads, DWORD processId = clipboardManagerProcessId);
 
 // The user's answer to every message box from now on (IDOK after reset()); each box is traced
 // with it.

@@ -100,12 +100,12 @@ std::optional<std::u16string> readClipboard(HWND window) {
     return simulated::readClipboardAs(window);
 }
 bool clipboardPromises(UINT format) { return state().promisedFormats.count(format) != 0; }
-void setClipboardManager(bool reads) {
+void setClipboardManager(bool reads, DWORD processId) {
     state().clipboardManager = reads;
     if (!reads) return;
     Window manager;
     manager.handle = clipboardManagerWindow;
-    manager.processId = clipboardManagerProcessId;
+    manager.processId = processId;
     manager.className = u"ClipboardManager";
     manager.visible = false;
     addWindow(manager);

@@ -60,9 +60,13 @@ void TRunPace::send(TUIController& batch) {
     deliver(batch);
 }
 
-void TRunPace::paste(TUIController& pasteKeys, const TClipboard& clipboard) {
+void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard) {
     lookAtStopKey();
     guard_.beforeSend(pasteKeys);
+    // A read before the keys go out is no paste's: a part of the target that watches the
+    // clipboard and reads every text as it lands. The paste then reads the text given already,
+    // unseen, and settles by the target going past it.
+    clipboard.ForgetReaders();
     // Read before the keys go out: the target cannot have handled them yet.
     focusAtPaste_ = sys::focusedWindow(guard_.target());
     focusSince_ = nullptr;

@@ -58,7 +58,7 @@ public:
     void put(TClipboard& clipboard, std::string_view text, UINT codePage);
     // Sends the paste's keys, noting where the target's focus was, so that its going past them
     // can be told.
-    void paste(TUIController& pasteKeys, const TClipboard& clipboard);
+    void paste(TUIController& pasteKeys, TClipboard& clipboard);
     // Blocks until the target is done with the last paste, looking at the keys as a wait does;
     // at once when it is. Beyond lookIntervalMs the caption tells that the run waits for the
     // target. Throws ERunStop(targetUnresponsive) after unsettledLimitMs, leaving the clipboard as
@@ -99,7 +99,7 @@ private:
     std::uint64_t sends_ = 0;
     // The last paste sent and not yet settled: the clipboard it reads, the target's focus when it
     // was sent, and the window the focus has since stayed on, from when.
-    const TClipboard* pasteClipboard_ = nullptr;
+    TClipboard* pasteClipboard_ = nullptr;
     HWND focusAtPaste_ = nullptr;
     HWND focusSince_ = nullptr;
     std::uint64_t focusSinceUs_ = 0;

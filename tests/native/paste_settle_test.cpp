@@ -111,6 +111,15 @@ TEST(PasteSettle, EveryTextReachesItsOwnFieldHoweverLateTheFormTakesIt) {
          [] { sim::setClipboardManager(true); },
          bothRecords(),
          {105}},
+        // Its reading as each text lands is no paste: the slow paste is still waited for, and
+        // settles by the focus, which stays put for 100 ms once the form woke.
+        {"the partition taken 1.5 s late by a form that reads every text as it lands",
+         [] {
+             sim::setClipboardManager(true, sim::targetProcessId);
+             sim::pauseFormBeforePaste(3, 1500);
+         },
+         bothRecords(),
+         {1105, 105}},
     };
     for (const Row& row : rows) {
         sim::reset();
