@@ -56,11 +56,11 @@ public:
     // target's reading of it is seen), once the last paste is settled and after the guard's look.
     // Throws ERunStop, touching nothing, when either forbids it.
     void put(TClipboard& clipboard, std::string_view text, UINT codePage);
-    // Sends the paste's keys, noting where the target's focus was, so that its going past them
-    // can be told.
+    // Sends the paste's keys after the looks of send(), noting where the target's focus was, so
+    // that its going past them can be told; reads of the text before them do not count.
     void paste(TUIController& pasteKeys, TClipboard& clipboard);
     // Blocks until the target is done with the last paste, looking at the keys as a wait does;
-    // at once when it is. Beyond lookIntervalMs the caption tells that the run waits for the
+    // returns at once when it is. While it waits, the caption tells that the run waits for the
     // target. Throws ERunStop(targetUnresponsive) after unsettledLimitMs, leaving the clipboard as
     // it is: a target that wakes later still reads the text meant for that paste.
     void settle();
