@@ -63,6 +63,10 @@ inline std::vector<std::string> journalRecords() {
     };
 }
 
+// The form's fields as the form clears them after each record, and as the user leaves them after
+// discarding a partial record.
+inline std::string clearedForm() { return join({"", "0", "0", "", "", "", "", "", ""}, "\t"); }
+
 // A journal whose third line has a count in full-width digits: not an integer.
 inline std::string journalBadThirdLine() {
     return journalLine1() + journalLine3() +
