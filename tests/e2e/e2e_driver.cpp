@@ -37,6 +37,8 @@
 // code-page-1252, code-page-65001
 //           under that ANSI code page: the window and every message in Japanese all the same,
 //           and a journal in that code page entered exactly
+// slow-form-leaving, slow-form-save, slow-form-once, slow-form-read-only, slow-form-hang
+//           a form that blocks for a while, takes no paste in one field, or hangs (slow_form.h)
 // demo      the conf.txt and journal.txt of FOLDER entered into the target form; prints the records
 // frame     (in a prefix with the frame of Windows 10 and 11) the window grown just enough
 // high-dpi  (in a prefix at 144 DPI) the window scaled; a capture and a run at that DPI
@@ -68,6 +70,7 @@
 #include "desktop.h"
 #include "geometry.h"
 #include "holder_client.h"
+#include "slow_form.h"
 #include "steps.h"
 #include "test_data.h"
 
@@ -1498,7 +1501,8 @@ int main() {
                      "clipboard-held-briefly|clipboard-held|clipboard-listener|"
                      "clipboard-listener-eager|unicode-folder|frame|high-dpi|esc-stop|progress|"
                      "guard-form-box|guard-other-window|guard-topmost-cover|guard-form-closed|"
-                     "guard-shift-held|"
+                     "guard-shift-held|guard-form-moved|guard-fields-swapped|slow-form-leaving|"
+                     "slow-form-save|slow-form-once|slow-form-read-only|slow-form-hang|"
                      "code-page-1252|code-page-65001|unicode-files|unicode-files-1252|demo|pose "
                      "ZORVEL-EXE TARGET-FORM-EXE "
                      "[FOLDER | HOLDER-EXE]\n");
@@ -1538,6 +1542,12 @@ int main() {
         {"guard-form-moved", [&](e2e::Checks& c) { return e2e::runGuardFormMoved(c, programs); }},
         {"guard-fields-swapped",
          [&](e2e::Checks& c) { return e2e::runGuardFieldsSwapped(c, programs); }},
+        {"slow-form-leaving", [&](e2e::Checks& c) { return e2e::runSlowFormLeaving(c, programs); }},
+        {"slow-form-save", [&](e2e::Checks& c) { return e2e::runSlowFormSave(c, programs); }},
+        {"slow-form-once", [&](e2e::Checks& c) { return e2e::runSlowFormOnce(c, programs); }},
+        {"slow-form-read-only",
+         [&](e2e::Checks& c) { return e2e::runSlowFormReadOnly(c, programs); }},
+        {"slow-form-hang", [&](e2e::Checks& c) { return e2e::runSlowFormHang(c, programs); }},
         {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
         {"code-page-65001", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
         {"unicode-files", [&](e2e::Checks& c) { return e2e::runUnicodeFiles(c, programs, false); }},
