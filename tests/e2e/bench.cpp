@@ -312,6 +312,10 @@ std::vector<std::string> Bench::records() const { return readLines(recordFile_);
 
 std::vector<std::string> Bench::recordsUtf8() const { return readLines(recordFile_ + L".utf8"); }
 
+std::vector<std::string> Bench::formReport(std::wstring_view suffix) const {
+    return readLines(recordFile_ + std::wstring(suffix));
+}
+
 bool Bench::waitForRecords(size_t count, DWORD timeoutMs, DWORD pollMs) const {
     return waitFor([&] { return records().size() >= count; }, timeoutMs, pollMs);
 }

@@ -122,6 +122,8 @@ public:
     std::vector<std::string> records() const;
     std::vector<std::string> recordsUtf8() const;
     bool waitForRecords(size_t count, DWORD timeoutMs, DWORD pollMs = 200) const;
+    // The lines of a report that the form writes beside its record file, RECORD-FILE<suffix>.
+    std::vector<std::string> formReport(std::wstring_view suffix) const;
 
     // Closes Zorvel's window as the user does and returns the process's exit code (or a note).
     std::string closeZorvel();

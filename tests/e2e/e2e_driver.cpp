@@ -37,6 +37,8 @@
 // code-page-1252, code-page-65001
 //           under that ANSI code page: the window and every message in Japanese all the same,
 //           and a journal in that code page entered exactly
+// slow-form-leaving, slow-form-save, slow-form-once, slow-form-read-only, slow-form-hang
+//           a form that blocks for a while, takes no paste in one field, or hangs (slow_form.h)
 // demo      the conf.txt and journal.txt of FOLDER entered into the target form; prints the records
 // frame     (in a prefix with the frame of Windows 10 and 11) the window grown just enough
 // high-dpi  (in a prefix at 144 DPI) the window scaled; a capture and a run at that DPI
@@ -68,54 +70,16 @@
 #include "desktop.h"
 #include "geometry.h"
 #include "holder_client.h"
+#include "slow_form.h"
+#include "steps.h"
 #include "test_data.h"
 
 namespace e2e {
 namespace {
 
-constexpr DWORD kRunSetupMs = 2000;
-constexpr DWORD kRecordMs = 4900;
-constexpr DWORD kMarginMs = 20000;
-constexpr DWORD kBoxTimeoutMs = 10000;  // for a message that needs no record to be entered
-
 std::string rectText(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
            std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
-}
-
-double secondsSince(ULONGLONG start) {
-    return static_cast<double>(GetTickCount64() - start) / 1000.0;
-}
-
-enum class Box {
-    message,           // the tool's own: owned by its window, no icon
-    warning,           // the tool's own with an icon: a run stopped for a cause other than Esc
-    exceptionDisplay,  // an error that left a handler: the error icon
-};
-
-// The next message box of Zorvel: its caption, text, owner and icon; then closes it with OK.
-void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
-               std::string_view caption, std::wstring_view text, DWORD timeoutMs = kBoxTimeoutMs) {
-    const std::string name(what);
-    auto box = waitForMessageBox(bench.zorvelProcessId(), timeoutMs);
-    checks.require(box.has_value(), name + ": a message box appears");
-    // A run shows where it stands in the caption; none of it stays once a box ends the run.
-    checks.expectText(captionOf(bench.zorvel()), L"Zorvel",
-                      name + ": Zorvel's caption reads \"Zorvel\" while the box is open");
-    if (kind != Box::exceptionDisplay)
-        checks.expect(box->owner == bench.zorvel(), name + ": owned by Zorvel's window");
-    checks.expectText(box->captionWide, caption, name + ": caption");
-    checks.expectText(box->textWide, text, name + ": text");
-    // Which icon cannot be read from another process under Wine, only that there is one.
-    const bool icon = kind != Box::message;
-    checks.expect(box->hasIcon == icon, name + (icon ? ": has an icon" : ": has no icon"));
-    checks.require(closeMessageBox(box->window), name + ": the box closes with its OK button");
-}
-
-// The same with one of our code page 932 texts.
-void expectBox(Checks& checks, Bench& bench, Box kind, std::string_view what,
-               std::string_view caption, std::string_view text, DWORD timeoutMs = kBoxTimeoutMs) {
-    expectBox(checks, bench, kind, what, caption, fromCodePage(text, 932), timeoutMs);
 }
 
 // A failure is never followed by the completion message.
@@ -123,17 +87,6 @@ void expectNoFurtherBox(Checks& checks, Bench& bench, std::string_view what) {
     checks.expect(
         !waitFor([&] { return findMessageBox(bench.zorvelProcessId()) != nullptr; }, 1500),
         "no completion message after " + std::string(what));
-}
-
-void expectRecords(Checks& checks, const std::vector<std::string>& actual,
-                   const std::vector<std::string>& expected, size_t firstIndex = 0) {
-    checks.expect(actual.size() == firstIndex + expected.size(),
-                  "the target holds " + std::to_string(firstIndex + expected.size()) + " records",
-                  "it holds " + std::to_string(actual.size()));
-    for (size_t i = 0; i < expected.size() && firstIndex + i < actual.size(); ++i) {
-        checks.expectBytes(actual[firstIndex + i], expected[i],
-                           "record " + std::to_string(firstIndex + i + 1));
-    }
 }
 
 // Nothing of a run that stopped before its first record reaches the target or the clipboard.
@@ -148,57 +101,6 @@ void expectNothingSent(Checks& checks, Bench& bench, std::string_view marker, st
 }
 
 bool samePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
-
-// The captions a watch saw against those expected, in order; each is printed with its moment
-// after `since` (preciseSeconds' clock), the figures of how the caption kept pace.
-bool expectCaptions(Checks& checks, const std::vector<CaptionSeen>& seen,
-                    const std::vector<std::wstring>& expected, double since,
-                    std::string_view what) {
-    std::string list;
-    for (const CaptionSeen& caption : seen) {
-        const std::string text = toCodePage(caption.text, CP_UTF8);
-        if (caption.at < since) {
-            std::printf("  caption before the press: %s\n", text.c_str());
-        } else {
-            std::printf("  caption at +%.3f s: %s\n", caption.at - since, text.c_str());
-        }
-        list += (list.empty() ? "\"" : ", \"") + text + "\"";
-    }
-    bool same = seen.size() == expected.size();
-    for (size_t i = 0; same && i < seen.size(); ++i) same = seen[i].text == expected[i];
-    return checks.expect(same, what, same ? "" : "it showed " + list);
-}
-
-// The question before a run whose files are as the last run, stopped in line `line`, read them:
-// owned by Zorvel's window, its caption, text, an icon and the buttons Yes, No and Cancel, with
-// no countdown begun yet. Answered with the button `answer`; returns the moment just before the
-// answer (GetTickCount64), where a run that follows begins at the earliest.
-ULONGLONG answerResumeQuestion(Checks& checks, Bench& bench, size_t line, int answer) {
-    const std::string name = "the question to go on from line " + std::to_string(line);
-    const auto box = waitForMessageBox(bench.zorvelProcessId(), kBoxTimeoutMs);
-    checks.require(box.has_value(), name + ": it appears");
-    checks.expect(box->owner == bench.zorvel(), name + ": owned by Zorvel's window");
-    checks.expectText(box->captionWide, texts::resumeCaption, name + ": caption");
-    checks.expectText(box->textWide, resumeQuestion(line), name + ": text");
-    checks.expect(box->hasIcon, name + ": has an icon");
-    std::vector<int> ids;
-    std::string buttons;
-    for (const MessageBoxButton& button : box->buttons) {
-        ids.push_back(button.id);
-        buttons += (buttons.empty() ? "" : ", ") + std::to_string(button.id) + " \"" +
-                   toCodePage(button.text, CP_UTF8) + "\"";
-    }
-    std::sort(ids.begin(), ids.end());
-    checks.expect(ids == std::vector<int>{IDCANCEL, IDYES, IDNO},
-                  name + ": the buttons Yes, No and Cancel", buttons);
-    checks.expectText(captionOf(bench.zorvel()), L"Zorvel",
-                      name + ": asked before the initial wait (the caption reads \"Zorvel\")");
-    const char* const answerName = answer == IDYES ? "Yes" : answer == IDNO ? "No" : "Cancel";
-    const ULONGLONG answered = GetTickCount64();
-    checks.require(answerMessageBox(box->window, answer),
-                   name + ": answered " + answerName + " with the keyboard");
-    return answered;
-}
 
 // The user's own key press, from the driver: the key down for `holdMs`.
 void holdKey(WORD virtualKey, DWORD holdMs) {
@@ -354,64 +256,6 @@ int runWindow(Checks& checks, const Programs& programs) {
     checkWindowAndMessages(checks, bench);
     checks.expect(bench.closeZorvel() == "0", "closing the window ends Zorvel with exit code 0");
     return checks.failures();
-}
-
-// A run that Zorvel asks about first: the line the question names and the button answered.
-struct Resume {
-    size_t line;
-    int answer;
-};
-
-// Presses the start button (answers the question when `resume` says) and waits for the records to
-// arrive, then for the completion message.
-double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t recordCount,
-                    std::optional<Resume> resume = std::nullopt) {
-    ULONGLONG start = GetTickCount64();
-    bench.pressExec();
-    if (resume) start = answerResumeQuestion(checks, bench, resume->line, resume->answer);
-    for (size_t i = 1; i <= recordCount; ++i) {
-        // The last record is watched closely: its arrival ends the pacing figure.
-        const bool arrived = bench.waitForRecords(
-            recordsBefore + i, kRunSetupMs + kRecordMs + kMarginMs, i == recordCount ? 1 : 200);
-        checks.require(arrived, "record " + std::to_string(recordsBefore + i) + " arrives",
-                       "after " + std::to_string(secondsSince(start)) + " s");
-    }
-    // The figure runs from the press; after a question it would count the answering too.
-    if (recordCount > 0 && !resume) {
-        std::printf("  %s\n",
-                    pacingFigure(preciseSeconds() - bench.execPressedAt(), recordCount).c_str());
-    }
-    expectBox(checks, bench, Box::message, "completion", texts::noticeCaption, texts::completion);
-    const double seconds = secondsSince(start);
-    const double least = (kRunSetupMs + kRecordMs * recordCount) / 1000.0;
-    checks.expect(seconds >= least, "the run takes at least its fixed waits",
-                  std::to_string(seconds) + " s");
-    std::printf("  wall time of the run (%zu records%s): %.1f s\n", recordCount,
-                resume ? ", from the answer" : "", seconds);
-    return seconds;
-}
-
-void expectAfterRun(Checks& checks, Bench& bench, std::string_view lastThirdText) {
-    checks.expectBytes(clipboardText().value_or("(none)"), lastThirdText,
-                       "the clipboard holds the last third text");
-    POINT pointer{};
-    GetCursorPos(&pointer);
-    const POINT button = bench.enterOneMorePoint();
-    checks.expect(std::abs(pointer.x - button.x) <= 1 && std::abs(pointer.y - button.y) <= 1,
-                  "the pointer rests on the enter-one-more button",
-                  std::to_string(pointer.x) + "," + std::to_string(pointer.y));
-    checks.expect(windowText(bench.targetControl(kTypeField)).value_or("?").empty(),
-                  "the form is clear again");
-}
-
-// The usual start of a scenario: the sample settings and `journalBytes` beside Zorvel.exe, the
-// target form and Zorvel started, and both positions recorded as a user records them.
-void prepareRun(Bench& bench, std::string_view journalBytes) {
-    bench.writeFile("conf.txt", settings());
-    bench.writeFile("journal.txt", journalBytes);
-    bench.startTarget();
-    bench.startZorvel();
-    bench.recordBothPositions();
 }
 
 int runEntry(Checks& checks, const Programs& programs) {
@@ -604,21 +448,6 @@ int runUnicodeFolder(Checks& checks, const Programs& programs) {
                   "the drive's root stays, without the files the scenario made there",
                   left.value_or("it cannot be read"));
     return checks.failures();
-}
-
-// The current values of the target form, in the form of its stored records.
-std::string formFields(const Bench& bench) {
-    std::vector<std::string> fields;
-    fields.push_back(windowText(bench.targetControl(kTypeField)).value_or("?"));
-    for (int choice : {kChoice1, kChoice2}) {
-        DWORD_PTR selected = 0;
-        SendMessageTimeoutW(bench.targetControl(choice), CB_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 3000,
-                            &selected);
-        fields.push_back(std::to_string(static_cast<LRESULT>(selected)));
-    }
-    for (int text = kText3; text < kText3 + 6; ++text)
-        fields.push_back(windowText(bench.targetControl(text)).value_or("?"));
-    return join(std::vector<std::string_view>(fields.begin(), fields.end()), "\t");
 }
 
 // What the user does in the target after a run stopped part-way: discards the partial record.
@@ -904,9 +733,6 @@ void expectNothingMore(Checks& checks, Bench& bench, const std::string& fields,
 constexpr DWORD kEscHoldMs = 150;      // a quick press, as a user's
 constexpr DWORD kStopNoticeMs = 1000;  // looked at every 15 ms: the notice comes well within this
 
-// The form's fields once the user has discarded a partial record (clearForm).
-std::string clearedForm() { return join({"", "0", "0", "", "", "", "", "", ""}, "\t"); }
-
 int runEscStop(Checks& checks, const Programs& programs) {
     Bench bench(programs, "esc-stop", checks);
     prepareRun(bench, journal());
@@ -1063,19 +889,6 @@ int runProgress(Checks& checks, const Programs& programs) {
                        bench.execPressedAt(), "the captions of a run to its end");
     }
     return checks.failures();
-}
-
-std::string readWholeFile(const std::wstring& path) {
-    std::string content;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return content;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        content.append(buffer, got);
-    CloseHandle(file);
-    return content;
 }
 
 // The target guard, and the user's modifier keys. Something changes on the desktop, or the user
@@ -1688,7 +1501,8 @@ int main() {
                      "clipboard-held-briefly|clipboard-held|clipboard-listener|"
                      "clipboard-listener-eager|unicode-folder|frame|high-dpi|esc-stop|progress|"
                      "guard-form-box|guard-other-window|guard-topmost-cover|guard-form-closed|"
-                     "guard-shift-held|"
+                     "guard-shift-held|guard-form-moved|guard-fields-swapped|slow-form-leaving|"
+                     "slow-form-save|slow-form-once|slow-form-read-only|slow-form-hang|"
                      "code-page-1252|code-page-65001|unicode-files|unicode-files-1252|demo|pose "
                      "ZORVEL-EXE TARGET-FORM-EXE "
                      "[FOLDER | HOLDER-EXE]\n");
@@ -1728,6 +1542,12 @@ int main() {
         {"guard-form-moved", [&](e2e::Checks& c) { return e2e::runGuardFormMoved(c, programs); }},
         {"guard-fields-swapped",
          [&](e2e::Checks& c) { return e2e::runGuardFieldsSwapped(c, programs); }},
+        {"slow-form-leaving", [&](e2e::Checks& c) { return e2e::runSlowFormLeaving(c, programs); }},
+        {"slow-form-save", [&](e2e::Checks& c) { return e2e::runSlowFormSave(c, programs); }},
+        {"slow-form-once", [&](e2e::Checks& c) { return e2e::runSlowFormOnce(c, programs); }},
+        {"slow-form-read-only",
+         [&](e2e::Checks& c) { return e2e::runSlowFormReadOnly(c, programs); }},
+        {"slow-form-hang", [&](e2e::Checks& c) { return e2e::runSlowFormHang(c, programs); }},
         {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
         {"code-page-65001", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
         {"unicode-files", [&](e2e::Checks& c) { return e2e::runUnicodeFiles(c, programs, false); }},

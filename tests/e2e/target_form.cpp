@@ -1,6 +1,6 @@
 // A stand-in for the data-entry form that Zorvel fills, for the end-to-end test and the demo.
 //
-//   zorvel_target_form.exe RECORD-FILE [--check-text3]
+//   zorvel_target_form.exe RECORD-FILE [OPTION...]
 //
 // The form walks like the real one: the type field, two choice lists driven by Down presses, six
 // text fields, and the enter-one-more button. A click on the button appends the form's values as
@@ -17,11 +17,29 @@
 // mouse button presses its thread receives and writes "<keys> <clicks>" to RECORD-FILE.box,
 // anew at the box's opening and at every press; nothing reaches the form while the box is modal,
 // so these are what went to the box.
+//
+// A slow or stuck form, as a real one can be: its thread blocks (Sleep, answering no message and
+// taking none of its queued input) for MS milliseconds
+//   --pause-leaving=STOP:MS        each time the focus leaves Tab stop STOP (0 is the type field,
+//                                  3 to 8 the text fields);
+//   --pause-once=RECORD:STOP:MS    once, when the focus leaves Tab stop STOP in record RECORD
+//                                  (counted from 1: the records stored so far, plus one); a pause
+//                                  longer than Zorvel waits for a paste is a hang to it;
+//   --pause-on-save=MS             each time the button has stored a record and cleared the form.
+// Each pause, as it begins, appends "<record> <stop> <ms>" ("save" for the stop when it follows a
+// store) and CR LF to RECORD-FILE.pauses: a reader knows that it happened and when it ends.
+//   --read-only=STOP               Tab stop STOP, a text field, is read-only: a paste leaves it
+//                                  as it is, empty.
+// The options may be combined; without them the form neither pauses nor refuses a paste.
 #include <windows.h>
 
 #include <array>
+#include <cwchar>
+#include <cwctype>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e_texts_cp932.h"
 #include "target_form_ids.h"
@@ -64,10 +82,22 @@ constexpr int kClientWidth = kFieldX + kFieldWidth + 24;
 constexpr int kButtonTop = kRowTop + static_cast<int>(kRows.size()) * kRowPitch + 6;
 constexpr int kClientHeight = kButtonTop + kButtonHeight + 16;
 
+// A pause of the form's thread when the focus leaves a Tab stop: in every record, or once in one.
+struct LeavingPause {
+    int stop = 0;
+    DWORD ms = 0;
+    int record = 0;  // 0: every record
+    bool done = false;
+};
+
 struct Form {
     std::wstring recordFile;
     HFONT font = nullptr;
     bool checkText3 = false;
+    std::vector<LeavingPause> leavingPauses;
+    DWORD saveMs = 0;
+    int readOnlyStop = -1;
+    int storedRecords = 0;
 };
 Form form;
 
@@ -139,6 +169,31 @@ void clearForm(HWND window) {
     SetFocus(GetDlgItem(window, kTypeField));
 }
 
+// The Tab stop of a control, or -1.
+int stopOf(int id) {
+    for (size_t stop = 0; stop < kRows.size(); ++stop) {
+        if (kRows[stop].id == id) return static_cast<int>(stop);
+    }
+    return -1;
+}
+
+// Blocks the form's thread, after telling RECORD-FILE.pauses.
+void pause(int record, std::string_view stop, DWORD ms) {
+    appendRecord(form.recordFile + L".pauses", std::to_string(record) + " " + std::string(stop) +
+                                                   " " + std::to_string(ms) + "\r\n");
+    Sleep(ms);
+}
+
+void pauseLeaving(int stop) {
+    const int record = form.storedRecords + 1;
+    for (LeavingPause& leaving : form.leavingPauses) {
+        if (leaving.stop != stop || leaving.done) continue;
+        if (leaving.record != 0 && leaving.record != record) continue;
+        leaving.done = leaving.record != 0;
+        pause(record, std::to_string(stop), leaving.ms);
+    }
+}
+
 void writeBoxReport() {
     const std::string line =
         std::to_string(boxInput.keys) + " " + std::to_string(boxInput.clicks) + "\r\n";
@@ -206,8 +261,9 @@ void createControls(HWND window) {
             }
             SendMessageA(box, CB_SETCURSEL, 0, 0);
         } else {
-            createControl(window, "EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, row.id,
-                          kFieldX, y, kFieldWidth, kFieldHeight);
+            const DWORD readOnly = stopOf(row.id) == form.readOnlyStop ? ES_READONLY : 0;
+            createControl(window, "EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | readOnly,
+                          row.id, kFieldX, y, kFieldWidth, kFieldHeight);
         }
         y += kRowPitch;
     }
@@ -225,11 +281,17 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             textOf(reinterpret_cast<HWND>(lParam)) == e2e::refusedText) {
             SetTimer(window, kCheckTimer, kCheckDelayMs, nullptr);
         }
+        if (const int stop = stopOf(LOWORD(wParam)); stop >= 0) {
+            const bool choice = kRows[static_cast<size_t>(stop)].kind == Kind::choice;
+            if (HIWORD(wParam) == (choice ? CBN_KILLFOCUS : EN_KILLFOCUS)) pauseLeaving(stop);
+        }
         if (LOWORD(wParam) == kEnterOneMore && HIWORD(wParam) == BN_CLICKED) {
             // The UTF-8 line first: a reader waiting for the record file then finds both.
             appendRecord(form.recordFile + L".utf8", recordLine(window, utf8TextOf));
             appendRecord(form.recordFile, recordLine(window, textOf));
+            ++form.storedRecords;
             clearForm(window);
+            if (form.saveMs > 0) pause(form.storedRecords, "save", form.saveMs);
         }
         return 0;
     case WM_TIMER:
@@ -252,18 +314,83 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// The numbers of an option's value "A:B:C", when it holds exactly `count` of them.
+std::optional<std::vector<DWORD>> numbersOf(std::wstring_view value, size_t count) {
+    std::vector<DWORD> numbers;
+    const std::wstring text(value);
+    const wchar_t* at = text.c_str();
+    for (;;) {
+        wchar_t* end = nullptr;
+        const unsigned long number = std::wcstoul(at, &end, 10);
+        if (!std::iswdigit(*at) || end == at) return std::nullopt;
+        numbers.push_back(static_cast<DWORD>(number));
+        if (*end == L'\0') break;
+        if (*end != L':') return std::nullopt;
+        at = end + 1;
+    }
+    if (numbers.size() != count) return std::nullopt;
+    return numbers;
+}
+
+bool isStop(DWORD stop) { return stop < kRows.size(); }
+
+// Takes one command-line option into `form`; false when it is none of the form's.
+bool takeOption(std::wstring_view option) {
+    const auto valueOf = [&](std::wstring_view name) -> std::optional<std::wstring_view> {
+        if (!option.starts_with(name)) return std::nullopt;
+        return option.substr(name.size());
+    };
+    if (option == L"--check-text3") {
+        form.checkText3 = true;
+        return true;
+    }
+    if (const auto value = valueOf(L"--pause-leaving=")) {
+        const auto numbers = numbersOf(*value, 2);
+        if (!numbers || !isStop((*numbers)[0])) return false;
+        form.leavingPauses.push_back(
+            {.stop = static_cast<int>((*numbers)[0]), .ms = (*numbers)[1]});
+        return true;
+    }
+    if (const auto value = valueOf(L"--pause-once=")) {
+        const auto numbers = numbersOf(*value, 3);
+        if (!numbers || (*numbers)[0] == 0 || !isStop((*numbers)[1])) return false;
+        form.leavingPauses.push_back({.stop = static_cast<int>((*numbers)[1]),
+                                      .ms = (*numbers)[2],
+                                      .record = static_cast<int>((*numbers)[0])});
+        return true;
+    }
+    if (const auto value = valueOf(L"--pause-on-save=")) {
+        const auto numbers = numbersOf(*value, 1);
+        if (!numbers) return false;
+        form.saveMs = (*numbers)[0];
+        return true;
+    }
+    if (const auto value = valueOf(L"--read-only=")) {
+        const auto numbers = numbersOf(*value, 1);
+        if (!numbers || !isStop((*numbers)[0]) || kRows[(*numbers)[0]].kind != Kind::edit)
+            return false;
+        form.readOnlyStop = static_cast<int>((*numbers)[0]);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv == nullptr || argc < 2) {
-        MessageBoxA(nullptr, "usage: zorvel_target_form RECORD-FILE [--check-text3]", "target form",
-                    MB_OK | MB_ICONERROR);
+    bool usable = argv != nullptr && argc >= 2;
+    for (int i = 2; usable && i < argc; ++i) usable = takeOption(argv[i]);
+    if (!usable) {
+        MessageBoxA(nullptr,
+                    "usage: zorvel_target_form RECORD-FILE [--check-text3] "
+                    "[--pause-leaving=STOP:MS] [--pause-once=RECORD:STOP:MS] "
+                    "[--pause-on-save=MS] [--read-only=STOP]",
+                    "target form", MB_OK | MB_ICONERROR);
         return 2;
     }
     form.recordFile = argv[1];
-    form.checkText3 = argc > 2 && std::wstring_view(argv[2]) == L"--check-text3";
     LocalFree(argv);
     form.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 

@@ -63,6 +63,10 @@ inline std::vector<std::string> journalRecords() {
     };
 }
 
+// The form's fields as the form clears them after each record, and as the user leaves them after
+// discarding a partial record.
+inline std::string clearedForm() { return join({"", "0", "0", "", "", "", "", "", ""}, "\t"); }
+
 // A journal whose third line has a count in full-width digits: not an integer.
 inline std::string journalBadThirdLine() {
     return journalLine1() + journalLine3() +
@@ -123,7 +127,12 @@ inline std::string stopNotice(size_t entered, std::optional<size_t> partLine,
                               std::string_view reason = texts::userStopped) {
     std::string text =
         std::string(reason) + "\n" + filledIn(texts::userStoppedEntered, {std::to_string(entered)});
-    if (partLine) text += "\n" + filledIn(texts::userStoppedPartLine, {std::to_string(*partLine)});
+    // Appended in two steps: GCC 12 warns wrongly (-Wrestrict) of "\n" + a temporary string here
+    // when the call is inlined with a constant line.
+    if (partLine) {
+        text += '\n';
+        text += filledIn(texts::userStoppedPartLine, {std::to_string(*partLine)});
+    }
     return text;
 }
 
