@@ -51,7 +51,7 @@ bool answers(HWND window, DWORD timeoutMs) {
 
 std::wstring waitingCaption(size_t line, size_t lineCount) {
     return fromCodePage(
-        filledIn(e2e::waitingCaption, {std::to_string(line), std::to_string(lineCount)}), 932);
+        filledIn(texts::waitingCaption, {std::to_string(line), std::to_string(lineCount)}), 932);
 }
 
 // The captions of the run, printed; the caption that tells of the wait for the form must be among
@@ -191,7 +191,7 @@ int runHungForm(Checks& checks, const Programs& programs) {
                   std::to_string(bench.records().size()) + " stored");
 
     expectBox(checks, bench, Box::warning, "the stop notice", texts::noticeCaption,
-              stopNotice(0, 1, e2e::stopTargetUnresponsive));
+              stopNotice(0, 1, texts::stopTargetUnresponsive));
     checks.expect(bench.closeZorvel() == "0", "closing the window ends Zorvel with exit code 0");
     return checks.failures();
 }
