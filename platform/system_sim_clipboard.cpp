@@ -58,6 +58,16 @@ bool chosenToFail(sim::Op op) {
     return true;
 }
 
+// A store into the clipboard works only while it is open, and unless it is the call chosen to
+// fail; either failure sets the error.
+bool storeCallWorks(sim::Op op) {
+    if (!state().clipboardOpen) {
+        state().lastError = errorClipboardNotOpen;
+        return false;
+    }
+    return !chosenToFail(op);
+}
+
 }  // namespace
 
 namespace sim {
@@ -190,12 +200,8 @@ bool setClipboardData(UINT format, std::string_view bytes) {
     sim::Event& event = record(sim::Op::setClipboardData);
     event.value = format;
     event.text = bytes;
-    if (!state().clipboardOpen) {
-        state().lastError = errorClipboardNotOpen;
-        event.succeeded = false;
-    } else if (chosenToFail(sim::Op::setClipboardData)) {
-        event.succeeded = false;
-    } else {
+    event.succeeded = storeCallWorks(sim::Op::setClipboardData);
+    if (event.succeeded) {
         state().clipboard[format] = std::string(bytes);
         state().promisedFormats.erase(format);
     }
@@ -205,12 +211,8 @@ bool setClipboardData(UINT format, std::string_view bytes) {
 bool promiseClipboardData(UINT format) {
     sim::Event& event = record(sim::Op::promiseClipboardData);
     event.value = format;
-    if (!state().clipboardOpen) {
-        state().lastError = errorClipboardNotOpen;
-        event.succeeded = false;
-    } else if (chosenToFail(sim::Op::promiseClipboardData)) {
-        event.succeeded = false;
-    } else {
+    event.succeeded = storeCallWorks(sim::Op::promiseClipboardData);
+    if (event.succeeded) {
         state().clipboard.erase(format);
         state().promisedFormats.insert(format);
     }

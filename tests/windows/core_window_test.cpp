@@ -12,6 +12,7 @@
 #include "platform/forms_win32.h"
 #include "shell/Core.h"
 #include "shell/core_layout.h"
+#include "tests/windows/main_window_fixture.h"
 #include "tests/windows/message_box_watch.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
@@ -47,16 +48,8 @@ void press(WORD virtualKey, bool shift = false) {
     if (shift) key(VK_SHIFT, true);
 }
 
-class CoreWindow : public ::testing::Test {
+class CoreWindow : public MainWindowTest {
 protected:
-    void SetUp() override {
-        application.Title = "Zorvel";
-        application.Initialize();
-        application.CreateForm(core);
-        ASSERT_NE(core, nullptr);
-        ASSERT_NE(core->Handle(), nullptr);
-    }
-
     // Handles this thread's messages, as the message loop would, until `done` holds.
     template <typename Condition>
     bool pumpUntil(Condition done, int timeoutMs = 5000) {
@@ -80,9 +73,6 @@ protected:
         ASSERT_TRUE(pumpUntil(
             [&] { return GetForegroundWindow() == core->Handle() && GetFocus() != nullptr; }));
     }
-
-    TApplication application;
-    TCore* core = nullptr;
 };
 
 TEST_F(CoreWindow, HasTheLayoutsWindowProperties) {

@@ -18,6 +18,7 @@
 #include "platform/system.h"
 #include "shell/Core.h"
 #include "shell/core_layout.h"
+#include "tests/windows/main_window_fixture.h"
 
 namespace {
 
@@ -136,19 +137,7 @@ std::string ansiOf(const std::wstring& text) {
 }
 
 // The main window, built as the program builds it, owns the clipboard.
-class PromisedClipboard : public ::testing::Test {
-protected:
-    void SetUp() override {
-        application.Title = "Zorvel";
-        application.Initialize();
-        application.CreateForm(core);
-        ASSERT_NE(core, nullptr);
-        ASSERT_NE(core->Handle(), nullptr);
-    }
-
-    TApplication application;
-    TCore* core = nullptr;
-};
+using PromisedClipboard = MainWindowTest;
 
 // 表仕切 in Shift-JIS (a 0x5C trail byte), and 𠮷野家 in UTF-8 (beyond the BMP and code page 932).
 const std::string shiftJis = "\x95\x5c\x8e\x64\x90\xd8"s;
