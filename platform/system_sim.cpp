@@ -174,6 +174,12 @@ std::u16string convertToUtf16(const char* from, std::string_view bytes) {
 
 namespace simulated {
 
+// Not traced: what Windows does for a program reading CF_TEXT as Unicode, not a call of the tool's.
+std::u16string ansiToUtf16(std::string_view bytes) {
+    const char* from = iconvName(state().ansiCodePage);
+    return from == nullptr ? std::u16string() : convertToUtf16(from, bytes);
+}
+
 // UTF-16 in a code page, with glibc's tables; a character the code page lacks becomes "?", the
 // default character of 932 and 1252, as WideCharToMultiByte without best fit makes it (one for
 // each UTF-16 unit, as Wine does for a surrogate pair).

@@ -96,9 +96,7 @@ std::u16string clipboardUnicodeText() {
     const auto& clipboard = state().clipboard;
     auto found = clipboard.find(CF_UNICODETEXT);
     if (found == clipboard.end()) return {};
-    std::u16string text(found->second.size() / sizeof(char16_t), u'\0');
-    std::memcpy(text.data(), found->second.data(), text.size() * sizeof(char16_t));
-    return text.substr(0, text.find(u'\0'));
+    return simulated::unicodeTextIn(found->second);
 }
 void setClipboardText(std::string text) {
     state().clipboard.clear();
@@ -140,18 +138,17 @@ std::optional<std::u16string> readClipboardAs(HWND window) {
             : CF_TEXT;
     if (!readAs(window, format, true)) return std::nullopt;
     auto found = s.clipboard.find(CF_UNICODETEXT);
-    if (found != s.clipboard.end()) {
-        std::u16string text(found->second.size() / sizeof(char16_t), u'\0');
-        std::memcpy(text.data(), found->second.data(), text.size() * sizeof(char16_t));
-        return text.substr(0, text.find(u'\0'));
-    }
+    if (found != s.clipboard.end()) return unicodeTextIn(found->second);
     found = s.clipboard.find(CF_TEXT);
     if (found == s.clipboard.end()) return std::u16string();
     const std::string& bytes = found->second;
-    std::u16string text;
-    for (char c : bytes.substr(0, bytes.find('\0')))
-        text += static_cast<char16_t>(static_cast<unsigned char>(c));
-    return text;
+    return ansiToUtf16(std::string_view(bytes).substr(0, bytes.find('\0')));
+}
+
+std::u16string unicodeTextIn(const std::string& data) {
+    std::u16string text(data.size() / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), data.data(), text.size() * sizeof(char16_t));
+    return text.substr(0, text.find(u'\0'));
 }
 
 void clipboardClosedByZorvel() {

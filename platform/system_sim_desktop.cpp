@@ -8,20 +8,13 @@
 #include "platform/system.h"
 #include "platform/system_sim_state.h"
 
+using simulated::findWindow;
 using simulated::record;
 using simulated::SimulatedSystem;
 using simulated::state;
 
-namespace {
+namespace simulated {
 
-// The desktop window: what lies under a point where no window is; it has no top-level window.
-const HWND desktopWindow = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
-
-bool inside(POINT point, int left, int top, int width, int height) {
-    return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;
-}
-
-// The top-level window of a window or of one of its children.
 const sim::Window* findWindow(HWND handle) {
     for (const sim::Window& window : state().windows) {
         if (window.handle == handle) return &window;
@@ -30,6 +23,17 @@ const sim::Window* findWindow(HWND handle) {
         }
     }
     return nullptr;
+}
+
+}  // namespace simulated
+
+namespace {
+
+// The desktop window: what lies under a point where no window is; it has no top-level window.
+const HWND desktopWindow = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
+
+bool inside(POINT point, int left, int top, int width, int height) {
+    return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;
 }
 
 // The last child of the window under the point, or the window itself.

@@ -16,15 +16,8 @@ namespace {
 using Kind = SimulatedSystem::FormInput::Kind;
 
 bool ofTargetProcess(HWND window) {
-    if (window == nullptr) return false;
-    for (const sim::Window& top : state().windows) {
-        if (top.processId != sim::targetProcessId) continue;
-        if (top.handle == window) return true;
-        for (const sim::Child& child : top.children) {
-            if (child.handle == window) return true;
-        }
-    }
-    return false;
+    const sim::Window* found = simulated::findWindow(window);
+    return found != nullptr && found->processId == sim::targetProcessId;
 }
 
 Kind kindOf(const INPUT* inputs, UINT count) {

@@ -117,6 +117,15 @@ struct SimulatedSystem {
 // handles what it can (system_sim.cpp).
 void advanceClock(std::uint64_t ms);
 
+// The top-level window of a window or of one of its children on the desktop; null for none
+// (system_sim_desktop.cpp).
+const sim::Window* findWindow(HWND handle);
+
+// The ANSI code page's bytes as UTF-16, as the system converts them (system_sim.cpp).
+std::u16string ansiToUtf16(std::string_view bytes);
+// The UTF-16 text in clipboard data, up to its NUL (system_sim_clipboard.cpp).
+std::u16string unicodeTextIn(const std::string& data);
+
 // The target form's thread gets a batch of input just sent.
 void formReceives(const INPUT* inputs, UINT count);
 // It handles what it can by the clock.
