@@ -245,6 +245,9 @@ inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i
     auto lookAt = [&](bool escape) {
         return at(sim::Op::asyncKeyState) && (trace[i].value == VK_ESCAPE) == escape;
     };
+    // The waiting caption's words after its line numbers: "入力先の応答を待っています".
+    const std::u16string_view waitingTail =
+        texts_utf16::waitingCaption.substr(texts_utf16::waitingCaption.rfind(u"%s") + 2);
     std::uint64_t paused = 0;
     bool waitingShown = false;
     bool sawSleep = false;
@@ -269,9 +272,7 @@ inline std::string waitStep(const std::vector<sim::Event>& trace, std::size_t& i
                 ++i;  // the caption's text made
             } else if (at(sim::Op::clipboardOpenWindow)) {
                 renders.push_back(renderAt(trace, i));
-            } else if (at(sim::Op::setWindowCaption) &&
-                       trace[i].wideText.find(u"\u5165\u529b\u5148\u306e\u5fdc\u7b54") !=
-                           std::u16string::npos) {  // 入力先の応答
+            } else if (at(sim::Op::setWindowCaption) && trace[i].wideText.ends_with(waitingTail)) {
                 waitingShown = true;
                 ++i;
             } else {
