@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/simulated_system.h"
-#include "platform/string_list.h"
 #include "run/journal_record.h"
+#include "simulated/simulated_system.h"
+#include "text/string_list.h"
 
 // Heap bytes in use and their high-water mark, counted by replacing the global operator new.
 namespace {

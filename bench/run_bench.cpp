@@ -8,9 +8,9 @@
 #include <string>
 
 #include "input/Uicontroller.h"
-#include "platform/simulated_system.h"
 #include "run/entry_run.h"
 #include "run/entry_sequence.h"
+#include "simulated/simulated_system.h"
 
 // Every heap allocation of the program is counted at the C allocator, underneath whatever
 // operator new the benchmarks use: the calls go on to glibc's own implementation.

@@ -1,8 +1,8 @@
-# The Japanese texts are kept readable in UTF-8 in platform/texts.txt and turned into a header of
+# The Japanese texts are kept readable in UTF-8 in text/texts.txt and turned into a header of
 # Shift-JIS (code page 932) byte strings at build time, with iconv. This works for any compiler,
 # unlike -fexec-charset=CP932, which clang does not accept.
 find_program(ICONV_EXECUTABLE iconv REQUIRED)
-set(ZORVEL_TEXTS_SOURCE "${CMAKE_SOURCE_DIR}/platform/texts.txt")
+set(ZORVEL_TEXTS_SOURCE "${CMAKE_SOURCE_DIR}/text/texts.txt")
 set(ZORVEL_TEXTS_DIR "${CMAKE_BINARY_DIR}/generated")
 set(ZORVEL_TEXTS_HEADER "${ZORVEL_TEXTS_DIR}/texts_cp932.h")
 # The same texts as UTF-16, for the tests only: what a message must show, made without the code

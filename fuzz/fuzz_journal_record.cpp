@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/simulated_system.h"
-#include "platform/str_to_int.h"
+#include "base/exception.h"
 #include "run/journal_record.h"
+#include "simulated/simulated_system.h"
+#include "text/str_to_int.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/simulated_system.h"
-#include "platform/str_to_int.h"
+#include "base/exception.h"
+#include "simulated/simulated_system.h"
+#include "text/message_text.h"
+#include "text/str_to_int.h"
 
 namespace {
 

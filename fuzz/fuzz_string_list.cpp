@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/exception.h"
-#include "platform/string_list.h"
+#include "base/exception.h"
+#include "text/string_list.h"
 
 namespace {
 

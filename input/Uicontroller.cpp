@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/exception.h"
 #include "input/absolute_coordinates.h"
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/system.h"
+#include "system/system.h"
+#include "text/message_text.h"
 #include "texts_cp932.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 class TUIController {
 public:

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 // Over the primary screen: unsigned 32-bit, factor 65535, divided by the size and truncated. A
 // point of the primary screen lands on its pixel or one left of (above) it.

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/string_list.h"
-#include "platform/system.h"
+#include "base/exception.h"
+#include "forms/clipboard.h"
 #include "run/entry_sequence.h"
 #include "run/journal_record.h"
 #include "run/run_pace.h"
 #include "run/run_progress.h"
+#include "system/system.h"
+#include "text/message_text.h"
+#include "text/string_list.h"
 #include "texts_cp932.h"
 
 namespace {

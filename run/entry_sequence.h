@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "forms/clipboard.h"
 #include "input/Uicontroller.h"
-#include "platform/clipboard.h"
 #include "run/journal_record.h"
 #include "run/run_pace.h"
 #include "run/run_setup.h"

@@ -1,10 +1,10 @@
 #include "run/journal_record.h"
 
-#include "platform/byte_scan.h"
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/str_to_int.h"
-#include "platform/string_list.h"
+#include "base/exception.h"
+#include "text/byte_scan.h"
+#include "text/message_text.h"
+#include "text/str_to_int.h"
+#include "text/string_list.h"
 #include "texts_cp932.h"
 
 namespace {

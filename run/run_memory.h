@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/string_list.h"
+#include "text/string_list.h"
 
 struct TRunMemory {
     // The last run that sent anything stopped before its end (Esc, the target guard, an error in

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/system.h"
 #include "run/run_progress.h"
+#include "system/system.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "forms/clipboard.h"
 #include "input/Uicontroller.h"
-#include "platform/clipboard.h"
-#include "platform/win_types.h"
 #include "run/target_guard.h"
+#include "system/win_types.h"
 
 // Why a run stopped before its end.
 enum class StopCause {

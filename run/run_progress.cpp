@@ -1,8 +1,8 @@
 #include "run/run_progress.h"
 
-#include "platform/message_text.h"
-#include "platform/system.h"
 #include "run/entry_sequence.h"
+#include "system/system.h"
+#include "text/message_text.h"
 #include "texts_cp932.h"
 
 TRunProgress::TRunProgress(HWND window, std::size_t lineCount, std::size_t firstLine)

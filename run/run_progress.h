@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 class TRunProgress {
 public:

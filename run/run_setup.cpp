@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "platform/exception.h"
-#include "platform/file_paths.h"
-#include "platform/message_text.h"
-#include "platform/string_list.h"
-#include "platform/system.h"
+#include "base/exception.h"
+#include "system/system.h"
+#include "text/file_paths.h"
+#include "text/message_text.h"
+#include "text/string_list.h"
 #include "texts_cp932.h"
 
 namespace {

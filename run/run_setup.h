@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/string_list.h"
-#include "platform/win_types.h"
+#include "system/win_types.h"
+#include "text/string_list.h"
 
 // The main window's four recorded coordinates; (0, 0) is a position not recorded.
 struct RecordedPositions {

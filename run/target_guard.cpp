@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/system.h"
 #include "run/run_pace.h"
+#include "system/system.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "input/Uicontroller.h"
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 // The program of a top-level window: its executable's full path (empty where the system would not
 // tell it) and the window's class.

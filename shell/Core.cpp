@@ -1,8 +1,8 @@
 #include "shell/Core.h"
 
-#include "platform/int_to_str.h"
-#include "platform/mouse.h"
+#include "forms/mouse.h"
 #include "run/entry_run.h"
+#include "text/int_to_str.h"
 
 TCore* Core = nullptr;
 

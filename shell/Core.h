@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/forms_win32.h"
+#include "forms/forms_win32.h"
 #include "run/run_memory.h"
 #include "run/target_guard.h"
 

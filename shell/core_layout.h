@@ -1,7 +1,7 @@
 // The layout of the main window: its properties and its fourteen controls, as data.
 #pragma once
 
-#include "platform/forms_win32.h"
+#include "forms/forms_win32.h"
 
 class TCore;
 

@@ -5,8 +5,8 @@
 
 #include <type_traits>
 
-#include "platform/exception.h"
-#include "platform/system.h"
+#include "base/exception.h"
+#include "system/system.h"
 
 // The start-up steps, with `Form` as the main window's class; returns when the window is closed.
 template <class Application, class Form>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system.h"
+#include "system/system.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/string_list.h"
+#include "base/exception.h"
 #include "run/journal_record.h"
+#include "text/message_text.h"
+#include "text/string_list.h"
 #include "texts_cp932.h"
 
 namespace exported_journals {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/file_paths.h"
+#include "text/file_paths.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/int_to_str.h"
+#include "text/int_to_str.h"
 
 namespace {
 

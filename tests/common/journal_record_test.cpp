@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/string_list.h"
+#include "base/exception.h"
 #include "run/journal_record.h"
 #include "tests/common/expected_text.h"
+#include "text/message_text.h"
+#include "text/string_list.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/message_text.h"
 #include "tests/common/expected_text.h"
+#include "text/message_text.h"
 #include "texts_utf16.h"
 
 namespace {

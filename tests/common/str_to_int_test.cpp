@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/exception.h"
-#include "platform/str_to_int.h"
+#include "base/exception.h"
 #include "tests/common/expected_text.h"
+#include "text/str_to_int.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/string_list.h"
+#include "text/string_list.h"
 
 namespace {
 

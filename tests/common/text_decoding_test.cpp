@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/string_list.h"
-#include "platform/text_decoding.h"
+#include "base/exception.h"
+#include "text/string_list.h"
+#include "text/text_decoding.h"
 #include "texts_utf16.h"
 
 namespace {

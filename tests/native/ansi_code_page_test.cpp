@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/simulated_system.h"
-#include "platform/str_to_int.h"
+#include "base/exception.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
+#include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
+#include "text/message_text.h"
+#include "text/str_to_int.h"
 #include "trace_steps.h"
 
 namespace {

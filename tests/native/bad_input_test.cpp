@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "../common/exported_journals.h"
-#include "platform/exception.h"
-#include "platform/simulated_system.h"
-#include "platform/string_list.h"
+#include "base/exception.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
+#include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
+#include "text/string_list.h"
 #include "texts_cp932.h"
 #include "trace_steps.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "platform/exception.h"
-#include "platform/simulated_system.h"
+#include "base/exception.h"
+#include "forms/clipboard.h"
 #include "run/entry_run.h"
+#include "simulated/simulated_system.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
 #include "trace_steps.h"

@@ -1,8 +1,8 @@
 // The simulated system's code page: set by the test, answered and traced like any system call.
 #include <gtest/gtest.h>
 
-#include "platform/simulated_system.h"
-#include "platform/system.h"
+#include "simulated/simulated_system.h"
+#include "system/system.h"
 
 namespace {
 

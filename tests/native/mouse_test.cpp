@@ -2,9 +2,9 @@
 // cannot report it.
 #include <gtest/gtest.h>
 
-#include "platform/exception.h"
-#include "platform/mouse.h"
-#include "platform/simulated_system.h"
+#include "base/exception.h"
+#include "forms/mouse.h"
+#include "simulated/simulated_system.h"
 
 namespace {
 

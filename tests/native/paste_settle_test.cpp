@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/simulated_system.h"
 #include "run/entry_run.h"
 #include "run/run_pace.h"
+#include "simulated/simulated_system.h"
 #include "texts_utf16.h"
 #include "trace_steps.h"
 

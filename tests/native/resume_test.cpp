@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/simulated_system.h"
+#include "base/exception.h"
 #include "run/entry_run.h"
+#include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
 #include "texts_utf16.h"
 #include "trace_steps.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/simulated_system.h"
 #include "run/run_pace.h"
+#include "simulated/simulated_system.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/simulated_system.h"
+#include "base/exception.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
+#include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/simulated_system.h"
 #include "shell/start_up.h"
+#include "simulated/simulated_system.h"
 
 namespace {
 

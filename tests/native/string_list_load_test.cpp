@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/exception.h"
-#include "platform/simulated_system.h"
-#include "platform/string_list.h"
+#include "base/exception.h"
+#include "simulated/simulated_system.h"
+#include "text/string_list.h"
 
 namespace {
 

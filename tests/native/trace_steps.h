@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/clipboard.h"
 #include "input/absolute_coordinates.h"
-#include "platform/clipboard.h"
-#include "platform/simulated_system.h"
 #include "run/journal_record.h"
 #include "run/run_memory.h"
 #include "run/run_setup.h"
 #include "run/target_guard.h"
+#include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "input/Uicontroller.h"
-#include "platform/exception.h"
-#include "platform/simulated_system.h"
+#include "simulated/simulated_system.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/forms_win32.h"
+#include "forms/forms_win32.h"
 #include "shell/Core.h"
 #include "shell/core_layout.h"
 #include "tests/windows/main_window_fixture.h"

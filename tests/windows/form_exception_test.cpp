@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/exception.h"
-#include "platform/forms_win32.h"
+#include "base/exception.h"
+#include "forms/forms_win32.h"
 #include "tests/windows/message_box_watch.h"
 #include "texts_utf16.h"
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/forms_win32.h"
+#include "forms/forms_win32.h"
 #include "shell/Core.h"
 #include "shell/core_layout.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms_win32.h"
+#include "forms/forms_win32.h"
 #include "shell/Core.h"
 #include "shell/core_layout.h"
 #include "texts_cp932.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
+#include "base/exception.h"
+#include "forms/clipboard.h"
 #include "input/Uicontroller.h"
-#include "platform/clipboard.h"
-#include "platform/exception.h"
-#include "platform/system.h"
 #include "run/entry_sequence.h"
 #include "run/target_guard.h"
+#include "system/system.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/forms_win32.h"
+#include "forms/forms_win32.h"
 #include "shell/Core.h"
 
 class MainWindowTest : public ::testing::Test {

@@ -13,11 +13,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/clipboard.h"
-#include "platform/forms_win32.h"
-#include "platform/system.h"
+#include "forms/clipboard.h"
+#include "forms/forms_win32.h"
 #include "shell/Core.h"
 #include "shell/core_layout.h"
+#include "system/system.h"
 #include "tests/windows/main_window_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/exception.h"
-#include "platform/forms_win32.h"
-#include "platform/system.h"
+#include "base/exception.h"
+#include "forms/forms_win32.h"
 #include "shell/start_up.h"
+#include "system/system.h"
 #include "tests/windows/message_box_watch.h"
 #include "texts_utf16.h"
 

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/exception.h"
-#include "platform/file_paths.h"
-#include "platform/string_list.h"
-#include "platform/win_types.h"
+#include "base/exception.h"
+#include "system/win_types.h"
 #include "tests/common/expected_text.h"
 #include "tests/windows/wide_path.h"
+#include "text/file_paths.h"
+#include "text/string_list.h"
 
 namespace {
 

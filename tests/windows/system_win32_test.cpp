@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system.h"
 #include "run/run_pace.h"
+#include "system/system.h"
 #include "tests/windows/wide_path.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/str_to_int.h"
+#include "text/str_to_int.h"
 
 #include <limits>
 
-#include "platform/exception.h"
-#include "platform/message_text.h"
+#include "base/exception.h"
+#include "text/message_text.h"
 #include "texts_cp932.h"
 
 std::int32_t StrToInt(std::string_view text, unsigned codePage) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/simulated_system.h"
-#include "platform/system.h"
-#include "platform/system_sim_state.h"
+#include "simulated/simulated_system.h"
+#include "simulated/system_sim_state.h"
+#include "system/system.h"
 
 using simulated::findWindow;
 using simulated::record;

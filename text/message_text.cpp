@@ -1,8 +1,8 @@
-#include "platform/message_text.h"
+#include "text/message_text.h"
 
 #include <algorithm>
 
-#include "platform/system.h"
+#include "system/system.h"
 
 namespace {
 

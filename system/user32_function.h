@@ -2,7 +2,7 @@
 // there. Win32 only: for the seam's Win32 side and the form layer.
 #pragma once
 
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 // The named user32 function, or nullptr when this system lacks it.
 template <class Function>

@@ -1,6 +1,6 @@
-#include "platform/exception.h"
+#include "base/exception.h"
 
-#include "platform/system.h"
+#include "system/system.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/win_types.h"
+#include "base/exception.h"
+#include "system/win_types.h"
 
 class TApplication;
 class TForm;

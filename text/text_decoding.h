@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 struct DecodedText {
     // CP_ACP (the system's ANSI code page, whichever it is) or CP_UTF8.

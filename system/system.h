@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 namespace sys {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/simulated_system.h"
-#include "platform/win_types.h"
+#include "simulated/simulated_system.h"
+#include "system/win_types.h"
 
 namespace simulated {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/simulated_system.h"
-#include "platform/system.h"
-#include "platform/system_sim_state.h"
+#include "simulated/simulated_system.h"
+#include "simulated/system_sim_state.h"
+#include "system/system.h"
 
 using simulated::record;
 using simulated::SimulatedSystem;

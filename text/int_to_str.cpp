@@ -1,4 +1,4 @@
-#include "platform/int_to_str.h"
+#include "text/int_to_str.h"
 
 #include <cstdio>
 

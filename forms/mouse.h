@@ -1,7 +1,7 @@
 // The mouse object of the stand-in class library (TMouse): where the pointer is.
 #pragma once
 
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 class TMouse {
 public:

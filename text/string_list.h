@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "system/win_types.h"
 
 // What a file held, in short: its size and a 64-bit hash of all its bytes. Two files of equal
 // fingerprints are taken to be the same.

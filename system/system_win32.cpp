@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/system.h"
-#include "platform/user32_function.h"
+#include "system/system.h"
+#include "system/user32_function.h"
 
 // Need windows.h, which system.h brings in, before them.
 #include <mmsystem.h>

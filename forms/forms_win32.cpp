@@ -1,4 +1,4 @@
-#include "platform/forms_win32.h"
+#include "forms/forms_win32.h"
 
 #include <commctrl.h>
 
@@ -7,10 +7,10 @@
 #include <new>
 #include <string>
 
-#include "platform/clipboard.h"
-#include "platform/message_text.h"
-#include "platform/system.h"
-#include "platform/user32_function.h"
+#include "forms/clipboard.h"
+#include "system/system.h"
+#include "system/user32_function.h"
+#include "text/message_text.h"
 #include "texts_cp932.h"
 
 TApplication Application;

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/simulated_system.h"
-#include "platform/system.h"
-#include "platform/system_sim_state.h"
+#include "simulated/simulated_system.h"
+#include "simulated/system_sim_state.h"
+#include "system/system.h"
 
 using simulated::errorAccessDenied;
 using simulated::errorFileNotFound;

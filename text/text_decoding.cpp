@@ -1,4 +1,4 @@
-#include "platform/text_decoding.h"
+#include "text/text_decoding.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "platform/file_paths.h"
+#include "text/file_paths.h"
 
-#include "platform/exception.h"
-#include "platform/system.h"
+#include "base/exception.h"
+#include "system/system.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <map>
 #include <optional>
 
-#include "platform/simulated_system.h"
-#include "platform/system.h"
-#include "platform/system_sim_state.h"
+#include "simulated/simulated_system.h"
+#include "simulated/system_sim_state.h"
+#include "system/system.h"
 
 using simulated::advanceClock;
 using simulated::convertFromUtf16;

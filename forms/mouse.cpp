@@ -1,7 +1,7 @@
-#include "platform/mouse.h"
+#include "forms/mouse.h"
 
-#include "platform/exception.h"
-#include "platform/system.h"
+#include "base/exception.h"
+#include "system/system.h"
 
 TMouse Mouse;
 

@@ -1,13 +1,13 @@
-#include "platform/string_list.h"
+#include "text/string_list.h"
 
 #include <bit>
 #include <cstring>
 
-#include "platform/byte_scan.h"
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/system.h"
-#include "platform/text_decoding.h"
+#include "base/exception.h"
+#include "system/system.h"
+#include "text/byte_scan.h"
+#include "text/message_text.h"
+#include "text/text_decoding.h"
 #include "texts_cp932.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/clipboard.h"
+#include "forms/clipboard.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/message_text.h"
-#include "platform/system.h"
+#include "base/exception.h"
+#include "system/system.h"
+#include "text/message_text.h"
 #include "texts_cp932.h"
 
 namespace {
