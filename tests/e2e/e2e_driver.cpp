@@ -2,51 +2,9 @@
 //
 //   zorvel_e2e_driver SCENARIO ZORVEL-EXE TARGET-FORM-EXE [FOLDER | HOLDER-EXE]
 //
-// window    the window, its controls and keys; every precondition message in a run of its own;
-//           an empty journal; closing the window
-// entry     a journal of three records entered into the target form, byte for byte
-// bad-line  journals with a bad line: nothing sent, the first bad line named; then one mended
-// file-held              another program holds journal.txt, then conf.txt, open for writing
-// clipboard-held-briefly another program holds the clipboard for less than Zorvel's retries last
-// clipboard-held         another program holds the clipboard longer: the run stops part-way;
-//                        the question of going on, answered Yes: the rest of the journal
-// clipboard-listener     another program holds the clipboard after every unmarked change
-// clipboard-listener-eager
-//                        the same, deciding on each change before it opens the clipboard
-// unicode-folder         Zorvel in a folder named in characters outside code page 932, then at
-//                        the root of the drive Y: (made by e2e-prefix make --drive)
-// esc-stop  the user presses Esc in the second record: the stop notice, the form as far as the
-//           run got, nothing more; then the question of going on: Cancel, then Yes, Esc again in
-//           line 3, and Yes once more: each record entered once
-// progress  the caption read from outside during a run: the countdown, the line and the minutes
-//           left; "Zorvel" again with the box that ends the run
-// guard-form-box         the form shows its own message box part-way through the second record:
-//                        the run stops with the notice, the box gets no key and no click
-// guard-other-window     another program brings its window to the front in the second record:
-//                        the notice, its edit box stays empty; then the question of going on,
-//                        answered No: a second run enters the whole journal
-// guard-topmost-cover    a top-most window that takes no activation covers the enter-one-more
-//                        button in the first record: the notice, no click on it, no record stored
-// guard-form-closed      the form is closed in the second record: the notice, nothing typed into
-//                        Zorvel's window or any other
-// guard-shift-held       the user holds Shift in a wait of the second record: the notice
-// guard-form-moved       the form moved after STEP1 and STEP2, 34 px up, then 200 px right: the
-//                        clicks follow it, both records entered each time
-// guard-fields-swapped   the form swaps two of its fields after STEP1 and STEP2: the notice
-//                        before the first click, no text in any field
-// code-page-1252, code-page-65001
-//           under that ANSI code page: the window and every message in Japanese all the same,
-//           and a journal in that code page entered exactly
-// slow-form-leaving, slow-form-save, slow-form-once, slow-form-read-only, slow-form-hang
-//           a form that blocks for a while, takes no paste in one field, or hangs (slow_form.h)
-// demo      the conf.txt and journal.txt of FOLDER entered into the target form; prints the records
-// frame     (in a prefix with the frame of Windows 10 and 11) the window grown just enough
-// high-dpi  (in a prefix at 144 DPI) the window scaled; a capture and a run at that DPI
-// pose      for screenshots: sets up scenes and waits for FOLDER\<scene>.done after writing
-//           FOLDER\<scene>.txt (the screen rectangles of the windows to capture)
-//
-// The scenarios of other programs' holds, esc-stop and the guard-* scenarios take HOLDER-EXE,
-// zorvel_e2e_holder.exe.
+// The scenarios, what each checks and which take HOLDER-EXE (zorvel_e2e_holder.exe) or FOLDER are
+// in the table `scenarios` at the end of this file; run the driver without arguments to list
+// them.
 //
 // Exit code 0 when every check held.
 #include <fcntl.h>
@@ -60,8 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1488,6 +1444,150 @@ int runPose(Checks& checks, const Programs& programs, const std::wstring& folder
 }  // namespace
 }  // namespace e2e
 
+namespace {
+
+// What a scenario takes as its fourth argument, beside Zorvel and the target form.
+enum class Extra { none, holder, folder };
+
+struct Scenario {
+    const char* name;
+    Extra extra;
+    const char* about;
+    int (*run)(e2e::Checks& checks, const e2e::Programs& programs, const std::wstring& folder);
+};
+
+// Every scenario, in the order the usage text lists them.
+constexpr Scenario scenarios[] = {
+    {"window", Extra::none,
+     "the window, its controls and keys; every precondition message in a run of its own; an empty "
+     "journal; closing the window",
+     [](auto& c, auto& p, auto&) { return e2e::runWindow(c, p); }},
+    {"entry", Extra::none, "a journal of three records entered into the target form, byte for byte",
+     [](auto& c, auto& p, auto&) { return e2e::runEntry(c, p); }},
+    {"bad-line", Extra::none,
+     "journals with a bad line: nothing sent, the first bad line named; then one mended",
+     [](auto& c, auto& p, auto&) { return e2e::runBadLine(c, p); }},
+    {"file-held", Extra::holder,
+     "another program holds journal.txt, then conf.txt, open for writing",
+     [](auto& c, auto& p, auto&) { return e2e::runFileHeld(c, p); }},
+    {"clipboard-held-briefly", Extra::holder,
+     "another program holds the clipboard for less than Zorvel's retries last",
+     [](auto& c, auto& p, auto&) { return e2e::runClipboardHeldBriefly(c, p); }},
+    {"clipboard-held", Extra::holder,
+     "another program holds the clipboard longer: the run stops part-way; the question of going "
+     "on, answered Yes: the rest of the journal",
+     [](auto& c, auto& p, auto&) { return e2e::runClipboardHeld(c, p); }},
+    {"clipboard-listener", Extra::holder,
+     "another program holds the clipboard after every unmarked change",
+     [](auto& c, auto& p, auto&) { return e2e::runClipboardListener(c, p); }},
+    {"clipboard-listener-eager", Extra::holder,
+     "the same, deciding on each change before it opens the clipboard",
+     [](auto& c, auto& p, auto&) { return e2e::runClipboardListenerEager(c, p); }},
+    {"unicode-folder", Extra::holder,
+     "Zorvel in a folder named in characters outside code page 932, then at the root of the drive "
+     "Y: (made by e2e-prefix make --drive)",
+     [](auto& c, auto& p, auto&) { return e2e::runUnicodeFolder(c, p); }},
+    {"frame", Extra::none,
+     "(in a prefix with the frame of Windows 10 and 11) the window grown just enough",
+     [](auto& c, auto& p, auto&) { return e2e::runFrame(c, p); }},
+    {"high-dpi", Extra::none,
+     "(in a prefix at 144 DPI) the window scaled; a capture and a run at that DPI",
+     [](auto& c, auto& p, auto&) { return e2e::runHighDpi(c, p); }},
+    {"esc-stop", Extra::holder,
+     "the user presses Esc in the second record: the stop notice, the form as far as the run got, "
+     "nothing more; then the question of going on: Cancel, then Yes, Esc again in line 3, and Yes "
+     "once more: each record entered once",
+     [](auto& c, auto& p, auto&) { return e2e::runEscStop(c, p); }},
+    {"progress", Extra::none,
+     "the caption read from outside during a run: the countdown, the line and the minutes left; "
+     "\"Zorvel\" again with the box that ends the run",
+     [](auto& c, auto& p, auto&) { return e2e::runProgress(c, p); }},
+    {"guard-form-box", Extra::holder,
+     "the form shows its own message box part-way through the second record: the run stops with "
+     "the notice, the box gets no key and no click",
+     [](auto& c, auto& p, auto&) { return e2e::runGuardFormBox(c, p); }},
+    {"guard-other-window", Extra::holder,
+     "another program brings its window to the front in the second record: the notice, its edit "
+     "box stays empty; then the question of going on, answered No: a second run enters the whole "
+     "journal",
+     [](auto& c, auto& p, auto&) { return e2e::runGuardOtherWindow(c, p); }},
+    {"guard-topmost-cover", Extra::holder,
+     "a top-most window that takes no activation covers the enter-one-more button in the first "
+     "record: the notice, no click on it, no record stored",
+     [](auto& c, auto& p, auto&) { return e2e::runGuardTopmostCover(c, p); }},
+    {"guard-form-closed", Extra::holder,
+     "the form is closed in the second record: the notice, nothing typed into Zorvel's window or "
+     "any other",
+     [](auto& c, auto& p, auto&) { return e2e::runGuardFormClosed(c, p); }},
+    {"guard-shift-held", Extra::holder,
+     "the user holds Shift in a wait of the second record: the notice",
+     [](auto& c, auto& p, auto&) { return e2e::runGuardShiftHeld(c, p); }},
+    {"guard-form-moved", Extra::holder,
+     "the form moved after STEP1 and STEP2, 34 px up, then 200 px right: the clicks follow it, "
+     "both records entered each time",
+     [](auto& c, auto& p, auto&) { return e2e::runGuardFormMoved(c, p); }},
+    {"guard-fields-swapped", Extra::holder,
+     "the form swaps two of its fields after STEP1 and STEP2: the notice before the first click, "
+     "no text in any field",
+     [](auto& c, auto& p, auto&) { return e2e::runGuardFieldsSwapped(c, p); }},
+    {"slow-form-leaving", Extra::none,
+     "the form blocks 1.5 s each time the focus leaves its first text field",
+     [](auto& c, auto& p, auto&) { return e2e::runSlowFormLeaving(c, p); }},
+    {"slow-form-save", Extra::none,
+     "it blocks 3 s after storing each record, past the next record's first put",
+     [](auto& c, auto& p, auto&) { return e2e::runSlowFormSave(c, p); }},
+    {"slow-form-once", Extra::none,
+     "it blocks 6 s once, in the second record: the caption tells of the wait",
+     [](auto& c, auto& p, auto&) { return e2e::runSlowFormOnce(c, p); }},
+    {"slow-form-read-only", Extra::none,
+     "its partition field takes no paste: left empty, nothing waited for",
+     [](auto& c, auto& p, auto&) { return e2e::runSlowFormReadOnly(c, p); }},
+    {"slow-form-hang", Extra::none,
+     "it hangs 40 s in the first record: Zorvel's notice after 30 s, and the fields hold only "
+     "their own texts once it wakes",
+     [](auto& c, auto& p, auto&) { return e2e::runSlowFormHang(c, p); }},
+    {"code-page-1252", Extra::none,
+     "under that ANSI code page: the window and every message in Japanese all the same, and a "
+     "journal in that code page entered exactly",
+     [](auto& c, auto& p, auto&) { return e2e::runCodePage(c, p, 1252); }},
+    {"code-page-65001", Extra::none, "the same under the ANSI code page 65001",
+     [](auto& c, auto& p, auto&) { return e2e::runCodePage(c, p, CP_UTF8); }},
+    {"unicode-files", Extra::none,
+     "journals and settings files in UTF-8 and UTF-16 entered exactly",
+     [](auto& c, auto& p, auto&) { return e2e::runUnicodeFiles(c, p, false); }},
+    {"unicode-files-1252", Extra::none, "the same under the ANSI code page 1252",
+     [](auto& c, auto& p, auto&) { return e2e::runUnicodeFiles(c, p, true); }},
+    {"demo", Extra::folder,
+     "the conf.txt and journal.txt of FOLDER entered into the target form; prints the records",
+     [](auto& c, auto& p, auto& f) { return e2e::runDemo(c, p, f); }},
+    {"pose", Extra::folder,
+     "for screenshots: sets up scenes and waits for FOLDER\\<scene>.done after writing "
+     "FOLDER\\<scene>.txt (the screen rectangles of the windows to capture)",
+     [](auto& c, auto& p, auto& f) { return e2e::runPose(c, p, f); }},
+};
+
+// Made from the table, so that it names every scenario there is, and no other, with what it does.
+std::string usage() {
+    std::string text =
+        "usage: zorvel_e2e_driver SCENARIO ZORVEL-EXE TARGET-FORM-EXE [FOLDER | HOLDER-EXE]\n";
+    for (const Scenario& scenario : scenarios) {
+        text += "  " + std::string(scenario.name);
+        if (scenario.extra == Extra::holder) text += " (HOLDER-EXE)";
+        if (scenario.extra == Extra::folder) text += " (FOLDER)";
+        text += ": " + std::string(scenario.about) + "\n";
+    }
+    return text;
+}
+
+const Scenario* findScenario(std::string_view name) {
+    for (const Scenario& scenario : scenarios) {
+        if (name == scenario.name) return &scenario;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);  // UTF-8 bytes and LF line ends, unchanged
     // The paths as UTF-16: a folder may be named in characters that the ANSI code page lacks.
@@ -1496,83 +1596,29 @@ int main() {
     const std::vector<std::wstring> argv(arguments, arguments + (arguments ? argc : 0));
     LocalFree(arguments);
     if (argv.size() < 4) {
-        std::fprintf(stderr,
-                     "usage: zorvel_e2e_driver window|entry|bad-line|file-held|"
-                     "clipboard-held-briefly|clipboard-held|clipboard-listener|"
-                     "clipboard-listener-eager|unicode-folder|frame|high-dpi|esc-stop|progress|"
-                     "guard-form-box|guard-other-window|guard-topmost-cover|guard-form-closed|"
-                     "guard-shift-held|guard-form-moved|guard-fields-swapped|slow-form-leaving|"
-                     "slow-form-save|slow-form-once|slow-form-read-only|slow-form-hang|"
-                     "code-page-1252|code-page-65001|unicode-files|unicode-files-1252|demo|pose "
-                     "ZORVEL-EXE TARGET-FORM-EXE "
-                     "[FOLDER | HOLDER-EXE]\n");
+        std::fputs(usage().c_str(), stderr);
         return 2;
     }
-    const std::string scenario = e2e::toCodePage(argv[1], CP_UTF8);
+    const std::string name = e2e::toCodePage(argv[1], CP_UTF8);
     const std::wstring folder = argv.size() > 4 ? e2e::dosPath(argv[4]) : std::wstring();
-    const bool needsHolder = scenario == "file-held" || scenario.starts_with("clipboard-") ||
-                             scenario == "unicode-folder" || scenario == "esc-stop" ||
-                             scenario.starts_with("guard-");
-    const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3]),
-                                 needsHolder ? folder : std::wstring()};
-    const std::map<std::string, std::function<int(e2e::Checks&)>> scenarios = {
-        {"window", [&](e2e::Checks& c) { return e2e::runWindow(c, programs); }},
-        {"entry", [&](e2e::Checks& c) { return e2e::runEntry(c, programs); }},
-        {"bad-line", [&](e2e::Checks& c) { return e2e::runBadLine(c, programs); }},
-        {"file-held", [&](e2e::Checks& c) { return e2e::runFileHeld(c, programs); }},
-        {"clipboard-held-briefly",
-         [&](e2e::Checks& c) { return e2e::runClipboardHeldBriefly(c, programs); }},
-        {"clipboard-held", [&](e2e::Checks& c) { return e2e::runClipboardHeld(c, programs); }},
-        {"frame", [&](e2e::Checks& c) { return e2e::runFrame(c, programs); }},
-        {"high-dpi", [&](e2e::Checks& c) { return e2e::runHighDpi(c, programs); }},
-        {"clipboard-listener",
-         [&](e2e::Checks& c) { return e2e::runClipboardListener(c, programs); }},
-        {"clipboard-listener-eager",
-         [&](e2e::Checks& c) { return e2e::runClipboardListenerEager(c, programs); }},
-        {"unicode-folder", [&](e2e::Checks& c) { return e2e::runUnicodeFolder(c, programs); }},
-        {"esc-stop", [&](e2e::Checks& c) { return e2e::runEscStop(c, programs); }},
-        {"progress", [&](e2e::Checks& c) { return e2e::runProgress(c, programs); }},
-        {"guard-form-box", [&](e2e::Checks& c) { return e2e::runGuardFormBox(c, programs); }},
-        {"guard-other-window",
-         [&](e2e::Checks& c) { return e2e::runGuardOtherWindow(c, programs); }},
-        {"guard-topmost-cover",
-         [&](e2e::Checks& c) { return e2e::runGuardTopmostCover(c, programs); }},
-        {"guard-form-closed", [&](e2e::Checks& c) { return e2e::runGuardFormClosed(c, programs); }},
-        {"guard-shift-held", [&](e2e::Checks& c) { return e2e::runGuardShiftHeld(c, programs); }},
-        {"guard-form-moved", [&](e2e::Checks& c) { return e2e::runGuardFormMoved(c, programs); }},
-        {"guard-fields-swapped",
-         [&](e2e::Checks& c) { return e2e::runGuardFieldsSwapped(c, programs); }},
-        {"slow-form-leaving", [&](e2e::Checks& c) { return e2e::runSlowFormLeaving(c, programs); }},
-        {"slow-form-save", [&](e2e::Checks& c) { return e2e::runSlowFormSave(c, programs); }},
-        {"slow-form-once", [&](e2e::Checks& c) { return e2e::runSlowFormOnce(c, programs); }},
-        {"slow-form-read-only",
-         [&](e2e::Checks& c) { return e2e::runSlowFormReadOnly(c, programs); }},
-        {"slow-form-hang", [&](e2e::Checks& c) { return e2e::runSlowFormHang(c, programs); }},
-        {"code-page-1252", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, 1252); }},
-        {"code-page-65001", [&](e2e::Checks& c) { return e2e::runCodePage(c, programs, CP_UTF8); }},
-        {"unicode-files", [&](e2e::Checks& c) { return e2e::runUnicodeFiles(c, programs, false); }},
-        {"unicode-files-1252",
-         [&](e2e::Checks& c) { return e2e::runUnicodeFiles(c, programs, true); }},
-        {"demo", [&](e2e::Checks& c) { return e2e::runDemo(c, programs, folder); }},
-        {"pose", [&](e2e::Checks& c) { return e2e::runPose(c, programs, folder); }},
-    };
-    const auto found = scenarios.find(scenario);
-    if (found == scenarios.end() ||
-        ((scenario == "demo" || scenario == "pose" || needsHolder) && folder.empty())) {
-        std::fprintf(stderr, "unknown scenario or missing FOLDER or HOLDER-EXE: %s\n",
-                     scenario.c_str());
+    const Scenario* scenario = findScenario(name);
+    if (scenario == nullptr || (scenario->extra != Extra::none && folder.empty())) {
+        std::fprintf(stderr, "unknown scenario or missing FOLDER or HOLDER-EXE: %s\n%s",
+                     name.c_str(), usage().c_str());
         return 2;
     }
-    std::printf("scenario %s\n", scenario.c_str());
+    const e2e::Programs programs{e2e::dosPath(argv[2]), e2e::dosPath(argv[3]),
+                                 scenario->extra == Extra::holder ? folder : std::wstring()};
+    std::printf("scenario %s\n", name.c_str());
     std::fflush(stdout);
     const ULONGLONG start = GetTickCount64();
     e2e::Checks checks;
     try {
-        found->second(checks);
+        scenario->run(checks, programs, folder);
     } catch (const e2e::Checks::Abort& abort) {
         std::printf("  scenario stopped: %s\n", abort.what());
     }
-    std::printf("scenario %s: %d checks, %d failed, %.1f s\n", scenario.c_str(), checks.count(),
+    std::printf("scenario %s: %d checks, %d failed, %.1f s\n", name.c_str(), checks.count(),
                 checks.failures(), static_cast<double>(GetTickCount64() - start) / 1000.0);
     return checks.failures() == 0 ? 0 : 1;
 }
