@@ -41,9 +41,16 @@ std::unique_ptr<TUIController> pasteKeys() {
     return batch;
 }
 
-void pressDown(TRunPace& pace, TUIController& downKey, std::int32_t times) {
-    for (std::int32_t i = 0; i < times; ++i) pace.send(downKey);
-}
+// What one Tab stop of the form gets, after the form's pause before it: a text pasted from the
+// clipboard, Down presses in its choice list, or nothing (the form's own value stays).
+struct TabStop {
+    enum class Fill { paste, downPresses, keep };
+    DWORD waitMs;
+    Fill fill;
+    std::string_view text;  // pasted, in code page `codePage`
+    UINT codePage;
+    std::int32_t downPresses;
+};
 
 }  // namespace
 
@@ -66,47 +73,38 @@ EntryBatches buildEntryBatches(const RecordedPositions& positions) {
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
                  std::string_view typeText, UINT typeTextCodePage, const JournalRecord& record,
                  UINT journalCodePage) {
-    TUIController& paste = *batches.pasteKeys;
-    TUIController& tab = *batches.tabKey;
+    using Fill = TabStop::Fill;
+    // From the type input field, where the record's click goes, Tab by Tab to the third text.
+    const TabStop tabStops[] = {
+        {settleMs, Fill::paste, typeText, typeTextCodePage, 0},       // the type input field
+        {settleMs, Fill::downPresses, {}, 0, record.firstDownCount},  // the two choice lists
+        {settleMs, Fill::downPresses, {}, 0, record.secondDownCount},
+        {settleMs, Fill::paste, record.firstText, journalCodePage, 0},
+        {settleMs, Fill::paste, texts::partition, ownTextsCodePage, 0},
+        {settleMs, Fill::paste, record.secondText, journalCodePage, 0},
+        {shortSettleMs, Fill::keep, {}, 0, 0},
+        {shortSettleMs, Fill::keep, {}, 0, 0},
+        {settleMs, Fill::paste, record.thirdText, journalCodePage, 0},  // left by the click
+    };
 
-    // Tab stop 0, the type input field.
     pace.wait(settleMs);
     pace.send(*batches.clickFirst);
-    pace.wait(settleMs);
-    pace.put(clipboard, typeText, typeTextCodePage);
-    pace.paste(paste, clipboard);
-    pace.send(tab);
-
-    // Tab stops 1 and 2, the two choice lists.
-    pace.wait(settleMs);
-    pressDown(pace, *batches.downKey, record.firstDownCount);
-    pace.send(tab);
-    pace.wait(settleMs);
-    pressDown(pace, *batches.downKey, record.secondDownCount);
-    pace.send(tab);
-
-    // Tab stops 3 to 5.
-    pace.wait(settleMs);
-    pace.put(clipboard, record.firstText, journalCodePage);
-    pace.paste(paste, clipboard);
-    pace.send(tab);
-    pace.wait(settleMs);
-    pace.put(clipboard, texts::partition, ownTextsCodePage);
-    pace.paste(paste, clipboard);
-    pace.send(tab);
-    pace.wait(settleMs);
-    pace.put(clipboard, record.secondText, journalCodePage);
-    pace.paste(paste, clipboard);
-    pace.send(tab);
-
-    // Tab stops 6 and 7 stay as they are; tab stop 8 takes the third text.
-    pace.wait(shortSettleMs);
-    pace.send(tab);
-    pace.wait(shortSettleMs);
-    pace.send(tab);
-    pace.wait(settleMs);
-    pace.put(clipboard, record.thirdText, journalCodePage);
-    pace.paste(paste, clipboard);
+    for (const TabStop& stop : tabStops) {
+        // Tab on from the stop before.
+        if (&stop != &tabStops[0]) pace.send(*batches.tabKey);
+        pace.wait(stop.waitMs);
+        switch (stop.fill) {
+        case Fill::paste:
+            pace.put(clipboard, stop.text, stop.codePage);
+            pace.paste(*batches.pasteKeys, clipboard);
+            break;
+        case Fill::downPresses:
+            for (std::int32_t i = 0; i < stop.downPresses; ++i) pace.send(*batches.downKey);
+            break;
+        case Fill::keep:
+            break;
+        }
+    }
 
     pace.wait(settleMs);
     pace.send(*batches.clickNext);
