@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "input/place_note.h"
 #include "run/entry_run.h"
-#include "run/target_guard.h"
 #include "simulated/simulated_system.h"
 #include "texts_utf16.h"
 #include "trace_steps.h"

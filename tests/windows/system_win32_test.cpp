@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run/run_pace.h"
+#include "run/run_stop.h"
 #include "system/system.h"
 #include "tests/windows/wide_path.h"
 
