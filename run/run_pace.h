@@ -48,8 +48,8 @@ public:
     // that its going past them can be told; reads of the text before them do not count.
     void paste(TUIController& pasteKeys, TClipboard& clipboard);
     // Blocks until the target is done with the last paste, looking at the keys as a wait does;
-    // returns at once when it is. While it waits, the caption tells that the run waits for the
-    // target (`notice`). Throws ERunStop(targetUnresponsive) after unsettledLimitMs, leaving the
+    // returns at once when it is. `notice` is told when it begins to wait and when the wait is
+    // over. Throws ERunStop(targetUnresponsive) after unsettledLimitMs, leaving the
     // clipboard as it is: a target that wakes later still reads the text meant for that paste.
     void settle();
     // Batches sent so far through this pace, of which the system took at least a part.
