@@ -14,8 +14,8 @@ public:
     // `batch` is aimed at `recorded` already.
     TFollowedClick(POINT recorded, PlaceNote noted, TUIController& batch);
 
-    // Whether `batch` is this click's own.
-    bool sentBy(const TUIController& batch) const { return &batch == batch_; }
+    // Whether `batch` is this click's own batch.
+    bool clicksWith(const TUIController& batch) const { return &batch == batch_; }
     const PlaceNote& noted() const { return noted_; }
     // Where the click goes now, by where the noted window stands now.
     POINT pointNow() const;

@@ -49,11 +49,11 @@ TTargetGuard::TTargetGuard(POINT first, POINT next, NotedPlaces noted, TUIContro
       ownProcess_(sys::currentProcessId()) {}
 
 void TTargetGuard::beforeSend(TUIController& batch) {
-    if (first_.sentBy(batch)) {
+    if (first_.clicksWith(batch)) {
         const POINT point = first_.pointNow();
         findTarget(point);
         if (!first_.aimAt(point)) stop(StopCause::positionOffDesktop);
-    } else if (next_.sentBy(batch)) {
+    } else if (next_.clicksWith(batch)) {
         const POINT point = next_.pointNow();
         requireNextPosition(point);
         requireInFront();
