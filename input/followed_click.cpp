@@ -19,8 +19,13 @@ LONG sum(LONG base, LONG from, LONG to) {
 
 }  // namespace
 
-TFollowedClick::TFollowedClick(POINT recorded, PlaceNote noted, TUIController& batch)
-    : recorded_(recorded), noted_(std::move(noted)), batch_(&batch), aimedAt_(recorded) {}
+TFollowedClick::TFollowedClick(POINT recorded, PlaceNote noted)
+    : recorded_(recorded),
+      noted_(std::move(noted)),
+      batch_(std::make_unique<TUIController>()),
+      aimedAt_(recorded) {
+    fillClick(*batch_, recorded.x, recorded.y);
+}
 
 // The noted window counts while it is there and shown; a handle that names another program's
 // window now, or a window hidden away, leaves the recorded position.

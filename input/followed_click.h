@@ -5,17 +5,18 @@
 // point: where the form stands as it stood, the batch is the one built at the start.
 #pragma once
 
+#include <memory>
+
 #include "input/Uicontroller.h"
 #include "input/place_note.h"
 #include "system/win_types.h"
 
 class TFollowedClick {
 public:
-    // `batch` is aimed at `recorded` already.
-    TFollowedClick(POINT recorded, PlaceNote noted, TUIController& batch);
+    // Its batch, a click at `recorded`, is built now. Throws as fillClick does.
+    TFollowedClick(POINT recorded, PlaceNote noted);
 
-    // Whether `batch` is this click's own batch.
-    bool clicksWith(const TUIController& batch) const { return &batch == batch_; }
+    TUIController& batch() { return *batch_; }
     const PlaceNote& noted() const { return noted_; }
     // Where the click goes now, by where the noted window stands now.
     POINT pointNow() const;
@@ -27,6 +28,6 @@ public:
 private:
     POINT recorded_;
     PlaceNote noted_;
-    TUIController* batch_;
+    std::unique_ptr<TUIController> batch_;
     POINT aimedAt_;
 };

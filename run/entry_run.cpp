@@ -129,7 +129,7 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
     if (!run) return;
 
     // Built before the journal is read; owned here, so they go however the run ends.
-    EntryBatches batches = buildEntryBatches(positions);
+    EntryBatches batches = buildEntryBatches(positions, noted);
 
     TStringList journalLines;
     loadTextFile(journalLines, run->journalPath, texts::journalLine);
@@ -144,9 +144,7 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
         firstLine = *chosen;
     }
 
-    TTargetGuard guard({positions.firstPosX, positions.firstPosY},
-                       {positions.nextPosX, positions.nextPosY}, noted, *batches.clickFirst,
-                       *batches.clickNext);
+    TTargetGuard guard(noted.first.program);
     TRunProgress progress(owner, records.size(), firstLine);
     TRunPace pace(guard, waitShownBy(progress));
     TEndOfRun end(memory, pace, journalLines.Fingerprint(), run->settingsFingerprint);

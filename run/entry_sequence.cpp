@@ -26,12 +26,6 @@ std::unique_ptr<TUIController> keyStroke(std::uint16_t virtualKey) {
     return batch;
 }
 
-std::unique_ptr<TUIController> clickAt(std::int32_t x, std::int32_t y) {
-    auto batch = std::make_unique<TUIController>();
-    fillClick(*batch, x, y);
-    return batch;
-}
-
 std::unique_ptr<TUIController> pasteKeys() {
     auto batch = std::make_unique<TUIController>();
     batch->addKey(vkControl, press);
@@ -54,14 +48,11 @@ struct TabStop {
 
 }  // namespace
 
-EntryBatches buildEntryBatches(const RecordedPositions& positions) {
-    EntryBatches batches;
-    batches.pasteKeys = pasteKeys();
-    batches.tabKey = keyStroke(vkTab);
-    batches.downKey = keyStroke(vkDown);
-    batches.clickFirst = clickAt(positions.firstPosX, positions.firstPosY);
-    batches.clickNext = clickAt(positions.nextPosX, positions.nextPosY);
-    return batches;
+EntryBatches buildEntryBatches(const RecordedPositions& positions, const NotedPlaces& noted) {
+    // Braced, so built in the order written.
+    return {pasteKeys(), keyStroke(vkTab), keyStroke(vkDown),
+            TFollowedClick({positions.firstPosX, positions.firstPosY}, noted.first),
+            TFollowedClick({positions.nextPosX, positions.nextPosY}, noted.next)};
 }
 
 // Each text goes to the clipboard only once the target is done with the paste before (TRunPace);
@@ -88,7 +79,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     };
 
     pace.wait(settleMs);
-    pace.send(*batches.clickFirst);
+    pace.clickFirst(batches.clickFirst);
     for (const TabStop& stop : tabStops) {
         // Tab on from the stop before.
         if (&stop != &tabStops[0]) pace.send(*batches.tabKey);
@@ -107,5 +98,5 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     }
 
     pace.wait(settleMs);
-    pace.send(*batches.clickNext);
+    pace.clickNext(batches.clickNext);
 }

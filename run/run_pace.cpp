@@ -51,15 +51,35 @@ void TRunPace::wait(DWORD milliseconds) {
     }
 }
 
-void TRunPace::send(TUIController& batch) {
+void TRunPace::send(TUIController& keys) {
     lookAtStopKey();
-    guard_.beforeSend(batch);
-    deliver(batch);
+    guard_.beforeKeys();
+    deliver(keys);
+}
+
+void TRunPace::clickFirst(TFollowedClick& click) {
+    lookAtStopKey();
+    const POINT point = click.pointNow();
+    guard_.beforeFirstClick(point, click.noted());
+    aim(click, point);
+    deliver(click.batch());
+}
+
+void TRunPace::clickNext(TFollowedClick& click) {
+    lookAtStopKey();
+    const POINT point = click.pointNow();
+    guard_.beforeNextClick(point, click.noted());
+    aim(click, point);
+    deliver(click.batch());
+}
+
+void TRunPace::aim(TFollowedClick& click, POINT point) {
+    if (!click.aimAt(point)) throw ERunStop{StopCause::positionOffDesktop};
 }
 
 void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard) {
     lookAtStopKey();
-    guard_.beforeSend(pasteKeys);
+    guard_.beforeKeys();
     settling_.pasteSent(clipboard, guard_.target());
     deliver(pasteKeys);
 }

@@ -13,6 +13,7 @@
 
 #include "forms/clipboard.h"
 #include "input/Uicontroller.h"
+#include "input/followed_click.h"
 #include "run/paste_settling.h"
 #include "run/run_stop.h"
 #include "run/target_guard.h"
@@ -37,9 +38,14 @@ public:
     // modifierSettleMs into the wait on. Meanwhile it looks whether the target is done with the
     // last paste.
     void wait(DWORD milliseconds);
-    // Looks at Esc, lets the guard look, then sends the batch. Throws ERunStop, sending nothing,
+    // Looks at Esc, lets the guard look, then sends the keys. Throws ERunStop, sending nothing,
     // when either forbids it, and after the send when the system did not take all of it.
-    void send(TUIController& batch);
+    void send(TUIController& keys);
+    // The same for the click on the first position and on the next one: each goes where its form
+    // stands now, the guard looks there, and the click is aimed anew where that point is another
+    // than before. A point off the desktop stops the run too, its batch untouched.
+    void clickFirst(TFollowedClick& click);
+    void clickNext(TFollowedClick& click);
     // Puts a text of a paste, in code page `codePage`, on the clipboard (promised, so that the
     // target's reading of it is seen), once the last paste is settled and after the guard's look.
     // Throws ERunStop, touching nothing, when either forbids it.
@@ -69,6 +75,8 @@ public:
     static constexpr DWORD unsettledLimitMs = 30000;
 
 private:
+    // Aims the click at `point`; throws ERunStop when the point lies off the desktop.
+    static void aim(TFollowedClick& click, POINT point);
     // Sends the batch the guard allowed; throws ERunStop when the system did not take all of it.
     void deliver(TUIController& batch);
     // Looks at the last paste, as the target guard found the target.

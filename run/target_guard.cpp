@@ -42,40 +42,19 @@ void requireNotedControl(HWND under, HWND window, const PlaceNote& noted) {
 
 }  // namespace
 
-TTargetGuard::TTargetGuard(POINT first, POINT next, NotedPlaces noted, TUIController& clickFirst,
-                           TUIController& clickNext)
-    : first_(first, std::move(noted.first), clickFirst),
-      next_(next, std::move(noted.next), clickNext),
-      ownProcess_(sys::currentProcessId()) {}
-
-void TTargetGuard::beforeSend(TUIController& batch) {
-    if (first_.clicksWith(batch)) {
-        const POINT point = first_.pointNow();
-        findTarget(point);
-        if (!first_.aimAt(point)) stop(StopCause::positionOffDesktop);
-    } else if (next_.clicksWith(batch)) {
-        const POINT point = next_.pointNow();
-        requireNextPosition(point);
-        requireInFront();
-        if (!next_.aimAt(point)) stop(StopCause::positionOffDesktop);
-    } else {
-        requireInFront();
-    }
-}
-
-void TTargetGuard::beforeClipboard() const { requireInFront(); }
+TTargetGuard::TTargetGuard(TargetProgram program)
+    : program_(std::move(program)), ownProcess_(sys::currentProcessId()) {}
 
 DWORD TTargetGuard::requireRecordedProgram(HWND window) const {
     if (window == nullptr) stop(StopCause::targetMissing);
     const DWORD process = sys::windowProcessId(window);
     if (process == ownProcess_) stop(StopCause::targetHidden);
-    if (!sameProgram(programOf(window, process), first_.noted().program))
-        stop(StopCause::targetMissing);
+    if (!sameProgram(programOf(window, process), program_)) stop(StopCause::targetMissing);
     return process;
 }
 
 // Found again at every record: a form that opens a new window for each record is followed.
-void TTargetGuard::findTarget(POINT point) {
+void TTargetGuard::beforeFirstClick(POINT point, const PlaceNote& noted) {
     target_ = nullptr;
     targetProcess_ = 0;
     const HWND window = sys::rootWindow(sys::windowFromPoint(point));
@@ -92,19 +71,20 @@ void TTargetGuard::findTarget(POINT point) {
             stop(StopCause::targetElevated);
         }
     }
-    requireNotedControl(sys::childWindowAt(window, point), window, first_.noted());
+    requireNotedControl(sys::childWindowAt(window, point), window, noted);
     target_ = window;
     targetProcess_ = process;
 }
 
-void TTargetGuard::requireNextPosition(POINT point) const {
+void TTargetGuard::beforeNextClick(POINT point, const PlaceNote& noted) const {
     const HWND window = sys::rootWindow(sys::windowFromPoint(point));
     if (window != target_) {
         requireRecordedProgram(window);
         // The recorded program's, but another of its windows.
         stop(StopCause::targetChanged);
     }
-    requireNotedControl(sys::childWindowAt(window, point), window, next_.noted());
+    requireNotedControl(sys::childWindowAt(window, point), window, noted);
+    requireInFront();
 }
 
 void TTargetGuard::requireInFront() const {

@@ -164,8 +164,7 @@ TEST(Win32Errors, ErrorTextHasNoTrailingLineBreak) {
 TEST(Win32Waits, WaitsEndAtTheirDeadlineAndEscEndsThemEarly) {
     using Clock = std::chrono::steady_clock;
     const TFineTimer fineTimer;
-    TUIController noBatch;
-    TTargetGuard guard({}, {}, {}, noBatch, noBatch);
+    TTargetGuard guard({});
     TRunPace pace(guard);
     for (DWORD ms : {1000u, 37u}) {
         const auto start = Clock::now();
