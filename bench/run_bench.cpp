@@ -87,9 +87,9 @@ void BM_SendPrebuiltBatches(benchmark::State& state) {
     sim::reset();
     sim::setTracing(false);
     EntryBatches batches = buildEntryBatches(positions);
-    TUIController* const sends[] = {batches.clickFirst.get(), batches.pasteKeys.get(),
-                                    batches.tabKey.get(),     batches.downKey.get(),
-                                    batches.downKey.get(),    batches.clickNext.get()};
+    TUIController* const sends[] = {&batches.clickFirst.batch(), batches.pasteKeys.get(),
+                                    batches.tabKey.get(),        batches.downKey.get(),
+                                    batches.downKey.get(),       &batches.clickNext.batch()};
     std::uint64_t sent = 0;
     const std::uint64_t allocationsBefore = heapAllocations;
     for (auto _ : state) {

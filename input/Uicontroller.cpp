@@ -14,6 +14,41 @@ bool within(std::int32_t pixel, std::int64_t origin, std::int64_t size) {
     return pixel >= origin && pixel < origin + size;
 }
 
+// Where an absolute move to a screen pixel goes: its coordinates and the area they span, or off
+// the desktop.
+struct AbsoluteMove {
+    bool onDesktop = false;
+    LONG dx = 0;
+    LONG dy = 0;
+    DWORD span = 0;
+};
+
+// Throws Exception when the system reports a screen (or desktop) width or height of 0.
+AbsoluteMove absoluteMoveTo(std::int32_t x, std::int32_t y) {
+    const int width = sys::systemMetrics(SM_CXSCREEN);
+    const int height = sys::systemMetrics(SM_CYSCREEN);
+    // Without a screen size there is no position to move to; a batch that clicked into a corner
+    // and carried on would enter records into whatever lies there.
+    if (width == 0 || height == 0) {
+        throw Exception(fromCp932(texts::screenSizeUnknown));
+    }
+    if (within(x, 0, width) && within(y, 0, height)) {
+        return {true, primaryScreenCoordinate(x, width), primaryScreenCoordinate(y, height), 0};
+    }
+    // A point on another monitor: coordinates over the primary screen would put it at that
+    // screen's edge, so they span the rectangle around all monitors instead.
+    const int left = sys::systemMetrics(SM_XVIRTUALSCREEN);
+    const int top = sys::systemMetrics(SM_YVIRTUALSCREEN);
+    const int desktopWidth = sys::systemMetrics(SM_CXVIRTUALSCREEN);
+    const int desktopHeight = sys::systemMetrics(SM_CYVIRTUALSCREEN);
+    if (desktopWidth <= 0 || desktopHeight <= 0) {
+        throw Exception(fromCp932(texts::screenSizeUnknown));
+    }
+    if (!within(x, left, desktopWidth) || !within(y, top, desktopHeight)) return {};
+    return {true, virtualDeskCoordinate(x, left, desktopWidth),
+            virtualDeskCoordinate(y, top, desktopHeight), MOUSEEVENTF_VIRTUALDESK};
+}
+
 }  // namespace
 
 void TUIController::requireRoom(int records) const {
@@ -36,43 +71,15 @@ void TUIController::addKey(std::uint16_t virtualKey, std::int32_t down) {
 
 void TUIController::addMoveTo(std::int32_t x, std::int32_t y) {
     requireRoom(1);
-    const int width = sys::systemMetrics(SM_CXSCREEN);
-    const int height = sys::systemMetrics(SM_CYSCREEN);
-    // Without a screen size there is no position to move to; a batch that clicked into a corner
-    // and carried on would enter records into whatever lies there.
-    if (width == 0 || height == 0) {
-        throw Exception(fromCp932(texts::screenSizeUnknown));
-    }
-    LONG dx = 0;
-    LONG dy = 0;
-    DWORD span = 0;
-    if (within(x, 0, width) && within(y, 0, height)) {
-        dx = primaryScreenCoordinate(x, width);
-        dy = primaryScreenCoordinate(y, height);
-    } else {
-        // A point on another monitor: coordinates over the primary screen would put it at that
-        // screen's edge, so they span the rectangle around all monitors instead.
-        const int left = sys::systemMetrics(SM_XVIRTUALSCREEN);
-        const int top = sys::systemMetrics(SM_YVIRTUALSCREEN);
-        const int desktopWidth = sys::systemMetrics(SM_CXVIRTUALSCREEN);
-        const int desktopHeight = sys::systemMetrics(SM_CYVIRTUALSCREEN);
-        if (desktopWidth <= 0 || desktopHeight <= 0) {
-            throw Exception(fromCp932(texts::screenSizeUnknown));
-        }
-        // Off the desktop (a monitor unplugged or moved since the position was recorded): the
-        // system would move the pointer to the desktop's edge and the run would click there.
-        if (!within(x, left, desktopWidth) || !within(y, top, desktopHeight)) {
-            throw Exception(fromCp932(texts::positionOffDesktop));
-        }
-        dx = virtualDeskCoordinate(x, left, desktopWidth);
-        dy = virtualDeskCoordinate(y, top, desktopHeight);
-        span = MOUSEEVENTF_VIRTUALDESK;
-    }
+    const AbsoluteMove move = absoluteMoveTo(x, y);
+    // Off the desktop (a monitor unplugged or moved since the position was recorded): the
+    // system would move the pointer to the desktop's edge and the run would click there.
+    if (!move.onDesktop) throw Exception(fromCp932(texts::positionOffDesktop));
     cursor->type = INPUT_MOUSE;
-    cursor->mi.dx = dx;
-    cursor->mi.dy = dy;
+    cursor->mi.dx = move.dx;
+    cursor->mi.dy = move.dy;
     cursor->mi.mouseData = 0;
-    cursor->mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | span;
+    cursor->mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | move.span;
     cursor->mi.time = 0;
     cursor->mi.dwExtraInfo = 0;
     ++cursor;
@@ -96,6 +103,8 @@ void TUIController::addLeftClick() {
 UINT TUIController::send() {
     return sys::sendInput(count(), inputs, static_cast<int>(sizeof(INPUT)));
 }
+
+bool onDesktop(std::int32_t x, std::int32_t y) { return absoluteMoveTo(x, y).onDesktop; }
 
 void fillClick(TUIController& batch, std::int32_t x, std::int32_t y) {
     batch.clear();

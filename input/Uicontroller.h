@@ -36,6 +36,11 @@ private:
     INPUT* cursor;
 };
 
+// Whether an absolute pointer move can reach screen pixel (x, y): it lies on the primary screen or
+// on the virtual desktop of all monitors. Throws Exception when the system reports a screen (or
+// desktop) width or height of 0.
+bool onDesktop(std::int32_t x, std::int32_t y);
+
 // Fills the batch anew with a click at screen pixel (x, y): an absolute pointer move there and a
 // left click. Throws as addMoveTo does.
 void fillClick(TUIController& batch, std::int32_t x, std::int32_t y);

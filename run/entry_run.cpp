@@ -11,6 +11,7 @@
 #include "run/journal_record.h"
 #include "run/run_pace.h"
 #include "run/run_progress.h"
+#include "run/run_stop.h"
 #include "system/system.h"
 #include "text/message_text.h"
 #include "text/string_list.h"
@@ -43,6 +44,8 @@ std::string_view stopReason(StopCause cause) {
         return texts::stopKeyHeld;
     case StopCause::targetUnresponsive:
         return texts::stopTargetUnresponsive;
+    case StopCause::positionOffDesktop:
+        return texts::stopPositionOffDesktop;
     }
     return texts::userStopped;
 }
@@ -84,6 +87,12 @@ std::optional<std::size_t> askWhereToBegin(HWND owner, std::size_t stoppedAtLine
     }
 }
 
+// The caption tells while the run waits for the target beyond its fixed waits.
+TargetWaitNotice waitShownBy(TRunProgress& progress) {
+    return {[](void* context) { static_cast<TRunProgress*>(context)->waitingForTarget(); },
+            [](void* context) { static_cast<TRunProgress*>(context)->waitOver(); }, &progress};
+}
+
 // Writes how the run ended into the memory when it goes, however it goes, once it has sent
 // anything: a run that sent nothing (stopped in the initial wait, or before its first click)
 // leaves the memory of the one before as it was.
@@ -120,7 +129,7 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
     if (!run) return;
 
     // Built before the journal is read; owned here, so they go however the run ends.
-    EntryBatches batches = buildEntryBatches(positions);
+    EntryBatches batches = buildEntryBatches(positions, noted);
 
     TStringList journalLines;
     loadTextFile(journalLines, run->journalPath, texts::journalLine);
@@ -135,11 +144,9 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
         firstLine = *chosen;
     }
 
-    TTargetGuard guard({positions.firstPosX, positions.firstPosY},
-                       {positions.nextPosX, positions.nextPosY}, noted, *batches.clickFirst,
-                       *batches.clickNext);
+    TTargetGuard guard(noted.first.program);
     TRunProgress progress(owner, records.size(), firstLine);
-    TRunPace pace(guard, &progress);
+    TRunPace pace(guard, waitShownBy(progress));
     TEndOfRun end(memory, pace, journalLines.Fingerprint(), run->settingsFingerprint);
     std::size_t line = firstLine;
     std::uint64_t sendsBeforeRecord = 0;

@@ -7,9 +7,9 @@
 // how this one ends once it has sent anything.
 #pragma once
 
+#include "input/place_note.h"
 #include "run/run_memory.h"
 #include "run/run_setup.h"
-#include "run/target_guard.h"
 #include "system/win_types.h"
 
 void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces& noted,

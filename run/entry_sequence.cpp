@@ -26,12 +26,6 @@ std::unique_ptr<TUIController> keyStroke(std::uint16_t virtualKey) {
     return batch;
 }
 
-std::unique_ptr<TUIController> clickAt(std::int32_t x, std::int32_t y) {
-    auto batch = std::make_unique<TUIController>();
-    fillClick(*batch, x, y);
-    return batch;
-}
-
 std::unique_ptr<TUIController> pasteKeys() {
     auto batch = std::make_unique<TUIController>();
     batch->addKey(vkControl, press);
@@ -41,20 +35,24 @@ std::unique_ptr<TUIController> pasteKeys() {
     return batch;
 }
 
-void pressDown(TRunPace& pace, TUIController& downKey, std::int32_t times) {
-    for (std::int32_t i = 0; i < times; ++i) pace.send(downKey);
-}
+// What one Tab stop of the form gets, after the form's pause before it: a text pasted from the
+// clipboard, Down presses in its choice list, or nothing (the form's own value stays).
+struct TabStop {
+    enum class Fill { paste, downPresses, keep };
+    DWORD waitMs;
+    Fill fill;
+    std::string_view text;  // pasted, in code page `codePage`
+    UINT codePage;
+    std::int32_t downPresses;
+};
 
 }  // namespace
 
-EntryBatches buildEntryBatches(const RecordedPositions& positions) {
-    EntryBatches batches;
-    batches.pasteKeys = pasteKeys();
-    batches.tabKey = keyStroke(vkTab);
-    batches.downKey = keyStroke(vkDown);
-    batches.clickFirst = clickAt(positions.firstPosX, positions.firstPosY);
-    batches.clickNext = clickAt(positions.nextPosX, positions.nextPosY);
-    return batches;
+EntryBatches buildEntryBatches(const RecordedPositions& positions, const NotedPlaces& noted) {
+    // Braced, so built in the order written.
+    return {pasteKeys(), keyStroke(vkTab), keyStroke(vkDown),
+            TFollowedClick({positions.firstPosX, positions.firstPosY}, noted.first),
+            TFollowedClick({positions.nextPosX, positions.nextPosY}, noted.next)};
 }
 
 // Each text goes to the clipboard only once the target is done with the paste before (TRunPace);
@@ -66,48 +64,39 @@ EntryBatches buildEntryBatches(const RecordedPositions& positions) {
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
                  std::string_view typeText, UINT typeTextCodePage, const JournalRecord& record,
                  UINT journalCodePage) {
-    TUIController& paste = *batches.pasteKeys;
-    TUIController& tab = *batches.tabKey;
-
-    // Tab stop 0, the type input field.
-    pace.wait(settleMs);
-    pace.send(*batches.clickFirst);
-    pace.wait(settleMs);
-    pace.put(clipboard, typeText, typeTextCodePage);
-    pace.paste(paste, clipboard);
-    pace.send(tab);
-
-    // Tab stops 1 and 2, the two choice lists.
-    pace.wait(settleMs);
-    pressDown(pace, *batches.downKey, record.firstDownCount);
-    pace.send(tab);
-    pace.wait(settleMs);
-    pressDown(pace, *batches.downKey, record.secondDownCount);
-    pace.send(tab);
-
-    // Tab stops 3 to 5.
-    pace.wait(settleMs);
-    pace.put(clipboard, record.firstText, journalCodePage);
-    pace.paste(paste, clipboard);
-    pace.send(tab);
-    pace.wait(settleMs);
-    pace.put(clipboard, texts::partition, ownTextsCodePage);
-    pace.paste(paste, clipboard);
-    pace.send(tab);
-    pace.wait(settleMs);
-    pace.put(clipboard, record.secondText, journalCodePage);
-    pace.paste(paste, clipboard);
-    pace.send(tab);
-
-    // Tab stops 6 and 7 stay as they are; tab stop 8 takes the third text.
-    pace.wait(shortSettleMs);
-    pace.send(tab);
-    pace.wait(shortSettleMs);
-    pace.send(tab);
-    pace.wait(settleMs);
-    pace.put(clipboard, record.thirdText, journalCodePage);
-    pace.paste(paste, clipboard);
+    using Fill = TabStop::Fill;
+    // From the type input field, where the record's click goes, Tab by Tab to the third text.
+    const TabStop tabStops[] = {
+        {settleMs, Fill::paste, typeText, typeTextCodePage, 0},       // the type input field
+        {settleMs, Fill::downPresses, {}, 0, record.firstDownCount},  // the two choice lists
+        {settleMs, Fill::downPresses, {}, 0, record.secondDownCount},
+        {settleMs, Fill::paste, record.firstText, journalCodePage, 0},
+        {settleMs, Fill::paste, texts::partition, ownTextsCodePage, 0},
+        {settleMs, Fill::paste, record.secondText, journalCodePage, 0},
+        {shortSettleMs, Fill::keep, {}, 0, 0},
+        {shortSettleMs, Fill::keep, {}, 0, 0},
+        {settleMs, Fill::paste, record.thirdText, journalCodePage, 0},  // left by the click
+    };
 
     pace.wait(settleMs);
-    pace.send(*batches.clickNext);
+    pace.clickFirst(batches.clickFirst);
+    for (const TabStop& stop : tabStops) {
+        // Tab on from the stop before.
+        if (&stop != &tabStops[0]) pace.send(*batches.tabKey);
+        pace.wait(stop.waitMs);
+        switch (stop.fill) {
+        case Fill::paste:
+            pace.put(clipboard, stop.text, stop.codePage);
+            pace.paste(*batches.pasteKeys, clipboard);
+            break;
+        case Fill::downPresses:
+            for (std::int32_t i = 0; i < stop.downPresses; ++i) pace.send(*batches.downKey);
+            break;
+        case Fill::keep:
+            break;
+        }
+    }
+
+    pace.wait(settleMs);
+    pace.clickNext(batches.clickNext);
 }

@@ -1,5 +1,6 @@
-// The entering of journal records: the five input batches a run builds once, and the fixed
-// sequence of clicks, keys, pastes and waits that enters one record into the target form.
+// The entering of journal records: the five input batches a run builds once, the two of them that
+// click following the form they were recorded on, and the fixed sequence of clicks, keys, pastes
+// and waits that enters one record into the target form.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,8 @@
 
 #include "forms/clipboard.h"
 #include "input/Uicontroller.h"
+#include "input/followed_click.h"
+#include "input/place_note.h"
 #include "run/journal_record.h"
 #include "run/run_pace.h"
 #include "run/run_setup.h"
@@ -15,16 +18,17 @@ struct EntryBatches {
     std::unique_ptr<TUIController> pasteKeys;  // Ctrl down, V down, Ctrl up, V up
     std::unique_ptr<TUIController> tabKey;
     std::unique_ptr<TUIController> downKey;
-    std::unique_ptr<TUIController> clickFirst;  // to the type input field, and a left click
-    std::unique_ptr<TUIController> clickNext;   // to the button for one more record, and a click
+    TFollowedClick clickFirst;  // to the type input field, and a left click
+    TFollowedClick clickNext;   // to the button for one more record, and a click
 };
 
 // The fixed waits of one record, in all: nine of 500 ms and two of 200 ms.
 inline constexpr DWORD recordWaitsMs = 4900;
 
 // Builds the batches in the order of their members; the positions and the screen size are fixed
-// into the two click batches now. Throws Exception when the screen size is reported as 0.
-EntryBatches buildEntryBatches(const RecordedPositions& positions);
+// into the two click batches now, and each click follows the window `noted` under its position.
+// Throws Exception when the screen size is reported as 0, or a position lies off the desktop.
+EntryBatches buildEntryBatches(const RecordedPositions& positions, const NotedPlaces& noted = {});
 
 // Enters one record. Blocks for the sequence's fixed waits (4900 ms), and before each text it puts
 // on the clipboard until the target is done with the paste before, however long that takes it. A

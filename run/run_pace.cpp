@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "run/run_progress.h"
 #include "system/system.h"
 
 namespace {
@@ -39,9 +38,7 @@ void TRunPace::wait(DWORD milliseconds) {
         const bool due = now >= deadline;
         if (due || now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
         if (due) return;
-        looked_ = false;
-        pasteSettled(now);
-        if (looked_) {
+        if (settling_.pending() && lookAtPaste(now).askedTarget) {
             // The look at the target took time of its own.
             now = sys::monotonicMicroseconds();
             if (now >= deadline) continue;
@@ -54,24 +51,36 @@ void TRunPace::wait(DWORD milliseconds) {
     }
 }
 
-void TRunPace::send(TUIController& batch) {
+void TRunPace::send(TUIController& keys) {
     lookAtStopKey();
-    guard_.beforeSend(batch);
-    deliver(batch);
+    guard_.beforeKeys();
+    deliver(keys);
+}
+
+void TRunPace::clickFirst(TFollowedClick& click) {
+    lookAtStopKey();
+    const POINT point = click.pointNow();
+    guard_.beforeFirstClick(point, click.noted());
+    aim(click, point);
+    deliver(click.batch());
+}
+
+void TRunPace::clickNext(TFollowedClick& click) {
+    lookAtStopKey();
+    const POINT point = click.pointNow();
+    guard_.beforeNextClick(point, click.noted());
+    aim(click, point);
+    deliver(click.batch());
+}
+
+void TRunPace::aim(TFollowedClick& click, POINT point) {
+    if (!click.aimAt(point)) throw ERunStop{StopCause::positionOffDesktop};
 }
 
 void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard) {
     lookAtStopKey();
-    guard_.beforeSend(pasteKeys);
-    // A read before the keys go out is no paste's: a part of the target that watches the
-    // clipboard and reads every text as it lands. The paste then reads the text given already,
-    // unseen, and settles by the target going past it.
-    clipboard.ForgetReaders();
-    // Read before the keys go out: the target cannot have handled them yet.
-    focusAtPaste_ = sys::focusedWindow(guard_.target());
-    focusSince_ = nullptr;
-    pasteClipboard_ = &clipboard;
-    pasteSeen_ = false;
+    guard_.beforeKeys();
+    settling_.pasteSent(clipboard, guard_.target());
     deliver(pasteKeys);
 }
 
@@ -90,63 +99,28 @@ void TRunPace::put(TClipboard& clipboard, std::string_view text, UINT codePage) 
 }
 
 void TRunPace::settle() {
-    if (pasteClipboard_ == nullptr) return;
-    if (pasteClipboard_->TakenBy(guard_.targetProcess())) {
-        pasteClipboard_ = nullptr;
-        return;
-    }
+    if (!settling_.pending()) return;
+    if (settling_.readSoFar(guard_.targetProcess()).state != PasteState::notYet) return;
     const std::uint64_t start = sys::monotonicMicroseconds();
     bool shown = false;
     for (std::uint64_t now = start;; now = sys::monotonicMicroseconds()) {
         lookAtStopKey();
         if (now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
-        if (pasteSettled(now)) break;
+        if (lookAtPaste(now).state != PasteState::notYet) break;
         if (now - start >= unsettledLimitMs * microsecondsPerMs) {
             throw ERunStop{StopCause::targetUnresponsive};
         }
-        if (!shown && progress_ != nullptr) progress_->waitingForTarget();
+        if (!shown && notice_.begins != nullptr) notice_.begins(notice_.context);
         shown = true;
         sys::sleep(lookIntervalMs);
     }
-    if (shown && progress_ != nullptr) progress_->waitOver();
+    if (shown && notice_.over != nullptr) notice_.over(notice_.context);
     // The keys that go out next were not looked at since the last fixed wait.
     lookAtModifierKeys();
 }
 
-bool TRunPace::pasteSettled(std::uint64_t nowUs) {
-    if (pasteClipboard_ == nullptr) return true;
-    const DWORD targetProcess = guard_.targetProcess();
-    if (!pasteClipboard_->TakenBy(targetProcess)) {
-        // A target that keeps up reads the text within a few ms of the paste, which the first
-        // look of the wait after it follows closely: not worth a look at the target before.
-        if (!pasteSeen_) {
-            pasteSeen_ = true;
-            pasteSeenUs_ = nowUs;
-        }
-        if (nowUs - pasteSeenUs_ < firstLookMs * microsecondsPerMs) return false;
-        looked_ = true;
-        const HWND target = guard_.target();
-        // This thread handles the messages sent to it meanwhile: the target's reading among them.
-        const bool answered = sys::threadAnswers(target, answerTimeoutMs);
-        if (!pasteClipboard_->TakenBy(targetProcess)) {
-            // The answer alone proves little: a thread answers sent messages before it handles
-            // its queued keys. A focus that has moved on from where the paste was sent, and
-            // stays, tells that the keys after the paste were handled, and the paste with them.
-            const HWND focus = answered ? sys::focusedWindow(target) : nullptr;
-            if (focus == nullptr || focus == focusAtPaste_) {
-                focusSince_ = nullptr;
-                return false;
-            }
-            if (focus != focusSince_) {
-                focusSince_ = focus;
-                focusSinceUs_ = nowUs;
-                return false;
-            }
-            if (nowUs - focusSinceUs_ < focusStableMs * microsecondsPerMs) return false;
-        }
-    }
-    pasteClipboard_ = nullptr;
-    return true;
+PasteAnswer TRunPace::lookAtPaste(std::uint64_t nowUs) {
+    return settling_.look(nowUs, guard_.target(), guard_.targetProcess());
 }
 
 TFineTimer::TFineTimer() : granted_(sys::beginTimerPeriod(periodMs)) {}

@@ -4,9 +4,8 @@
 // turn the run's keys into others (Shift, Ctrl, Alt, a Windows key) held down within a wait stops
 // it too; every send and clipboard step goes out only where the target guard allows, and a send
 // that the system does not take in full stops the run. The clipboard changes only once the target
-// is done with the last paste: it has read the text, or gone past that Ctrl+V without reading it
-// (a field that takes no paste); the run waits beyond its fixed waits for that alone, and stops
-// when the target takes more than unsettledLimitMs.
+// is done with the last paste (TPasteSettling); the run waits beyond its fixed waits for that
+// alone, and stops when the target takes more than unsettledLimitMs.
 #pragma once
 
 #include <cstdint>
@@ -14,44 +13,39 @@
 
 #include "forms/clipboard.h"
 #include "input/Uicontroller.h"
+#include "input/followed_click.h"
+#include "run/paste_settling.h"
+#include "run/run_stop.h"
 #include "run/target_guard.h"
 #include "system/win_types.h"
 
-// Why a run stopped before its end.
-enum class StopCause {
-    userStop,            // Esc held down
-    targetChanged,       // another window in front, or the target gone
-    targetMissing,       // the window under a position is not the recorded program's
-    targetHidden,        // the window under a position is Zorvel's own
-    fieldMissing,        // the control under a click's point is not the one noted there
-    inputRefused,        // the system took fewer input records than a batch holds
-    targetElevated,      // the target runs at a higher integrity level than Zorvel
-    keyHeld,             // Shift, Ctrl, Alt or a Windows key held down by the user
-    targetUnresponsive,  // the target not done with a paste within unsettledLimitMs
-};
-
-class TRunProgress;
-
-// Thrown where the run must stop: nothing more is sent, the clipboard stays as it is.
-// Not an Exception: it is no failure, and the run catches it itself.
-struct ERunStop {
-    StopCause cause;
+// Told when the run begins to wait for the target beyond its fixed waits, and when that wait is
+// over; each with `context`. Either may be null.
+struct TargetWaitNotice {
+    void (*begins)(void* context) = nullptr;
+    void (*over)(void* context) = nullptr;
+    void* context = nullptr;
 };
 
 class TRunPace {
 public:
-    // `progress`, when given, shows that the run waits for the target beyond its fixed waits.
-    explicit TRunPace(TTargetGuard& guard, TRunProgress* progress = nullptr)
-        : guard_(guard), progress_(progress) {}
+    // `notice` is told when the run waits for the target beyond its fixed waits.
+    explicit TRunPace(TTargetGuard& guard, TargetWaitNotice notice = {})
+        : guard_(guard), notice_(notice) {}
 
     // Blocks for `milliseconds` from now, looking at the keys at the start, after every pause
     // and at the deadline. Throws ERunStop when Esc is down, or a modifier key is down from
     // modifierSettleMs into the wait on. Meanwhile it looks whether the target is done with the
     // last paste.
     void wait(DWORD milliseconds);
-    // Looks at Esc, lets the guard look, then sends the batch. Throws ERunStop, sending nothing,
+    // Looks at Esc, lets the guard look, then sends the keys. Throws ERunStop, sending nothing,
     // when either forbids it, and after the send when the system did not take all of it.
-    void send(TUIController& batch);
+    void send(TUIController& keys);
+    // The same for the click on the first position and on the next one: each goes where its form
+    // stands now, the guard looks there, and the click is aimed anew where that point is another
+    // than before. A point off the desktop stops the run too, its batch untouched.
+    void clickFirst(TFollowedClick& click);
+    void clickNext(TFollowedClick& click);
     // Puts a text of a paste, in code page `codePage`, on the clipboard (promised, so that the
     // target's reading of it is seen), once the last paste is settled and after the guard's look.
     // Throws ERunStop, touching nothing, when either forbids it.
@@ -60,9 +54,9 @@ public:
     // that its going past them can be told; reads of the text before them do not count.
     void paste(TUIController& pasteKeys, TClipboard& clipboard);
     // Blocks until the target is done with the last paste, looking at the keys as a wait does;
-    // returns at once when it is. While it waits, the caption tells that the run waits for the
-    // target. Throws ERunStop(targetUnresponsive) after unsettledLimitMs, leaving the clipboard as
-    // it is: a target that wakes later still reads the text meant for that paste.
+    // returns at once when it is. `notice` is told when it begins to wait and when the wait is
+    // over. Throws ERunStop(targetUnresponsive) after unsettledLimitMs, leaving the
+    // clipboard as it is: a target that wakes later still reads the text meant for that paste.
     void settle();
     // Batches sent so far through this pace, of which the system took at least a part.
     std::uint64_t sends() const { return sends_; }
@@ -79,33 +73,19 @@ public:
     static constexpr DWORD modifierSettleMs = 50;
     // How long the run waits, beyond its fixed waits, for a target to be done with a paste.
     static constexpr DWORD unsettledLimitMs = 30000;
-    // How long the target's thread gets to answer one look.
-    static constexpr DWORD answerTimeoutMs = 10;
-    // A target that answers and whose focus has stayed this long on a window other than the one
-    // it had when the paste was sent has gone past the paste: its queued keys, the paste's
-    // among them, would have moved the focus on.
-    static constexpr DWORD focusStableMs = 100;
-    // The target is looked at only from this long after the first look of a wait after a paste.
-    static constexpr DWORD firstLookMs = 50;
 
 private:
-    // Whether the last paste is settled now; looks at the target only while it is not.
-    bool pasteSettled(std::uint64_t nowUs);
+    // Aims the click at `point`; throws ERunStop when the point lies off the desktop.
+    static void aim(TFollowedClick& click, POINT point);
     // Sends the batch the guard allowed; throws ERunStop when the system did not take all of it.
     void deliver(TUIController& batch);
+    // Looks at the last paste, as the target guard found the target.
+    PasteAnswer lookAtPaste(std::uint64_t nowUs);
 
     TTargetGuard& guard_;
-    TRunProgress* progress_;
+    TargetWaitNotice notice_;
+    TPasteSettling settling_;
     std::uint64_t sends_ = 0;
-    // The last paste sent and not yet settled: the clipboard it reads, the target's focus when it
-    // was sent, and the window the focus has since stayed on, from when.
-    TClipboard* pasteClipboard_ = nullptr;
-    HWND focusAtPaste_ = nullptr;
-    HWND focusSince_ = nullptr;
-    std::uint64_t focusSinceUs_ = 0;
-    bool pasteSeen_ = false;  // by a look of a wait after it, at pasteSeenUs_
-    std::uint64_t pasteSeenUs_ = 0;
-    bool looked_ = false;  // the last pasteSettled() looked at the target
 };
 
 // The system timer ticks every millisecond while this object lives, so that a pause of the run

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "forms/forms_win32.h"
+#include "input/place_note.h"
 #include "run/run_memory.h"
-#include "run/target_guard.h"
 
 class TCore : public TForm {
 public:

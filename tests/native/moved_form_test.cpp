@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "input/place_note.h"
 #include "run/entry_run.h"
-#include "run/target_guard.h"
 #include "simulated/simulated_system.h"
 #include "texts_utf16.h"
 #include "trace_steps.h"
@@ -75,6 +75,10 @@ std::string fieldMissing(int entered, bool partLine) {
     return warning(texts_utf16::stopFieldMissing, entered, partLine);
 }
 
+std::string offDesktop(int entered, bool partLine) {
+    return warning(texts_utf16::stopPositionOffDesktop, entered, partLine);
+}
+
 const Steps completed = {"completion message"};
 
 class MovedForm : public ::testing::Test {
@@ -90,11 +94,12 @@ protected:
     }
 
     // STEP1 and STEP2 as the user does them, then the run of the two records.
-    static Steps captureAndRun(const std::function<void()>& change) {
+    static Steps captureAndRun(const std::function<void()>& change,
+                               TRunMemory& memory = freshMemory()) {
         const NotedPlaces noted{placeAt({recorded.firstPosX, recorded.firstPosY}),
                                 placeAt({recorded.nextPosX, recorded.nextPosY})};
         change();
-        runEntry(owner, recorded, noted, freshMemory());
+        runEntry(owner, recorded, noted, memory);
         return runSteps();
     }
 };
@@ -215,6 +220,47 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
     for (const Case& c : cases) {
         SetUp();
         EXPECT_TRUE(sameSteps(captureAndRun(c.change), c.steps)) << c.name;
+    }
+}
+
+// A form moved so far that a followed click would land off the desktop stops the run like the
+// guard's other stops, before the click, with the count lines, and may be gone on from. The
+// screen's size is read for the point the click would go to ("aim anew"), and nothing is aimed.
+TEST_F(MovedForm, AClickFollowedOffTheDesktopStopsTheRun) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Steps steps;
+        bool stoppedEarly;
+        std::size_t firstLineNotEntered;
+    };
+    const Case cases[] = {
+        {"dragged off the left one of two monitors before the run",
+         [] {
+             sim::setVirtualDesktop(-1920, 0, 3840, 1080);
+             sim::moveWindow(form, -2300, 300);
+         },
+         concat({initialWait, upToTheFirstClick(), {"aim anew", offDesktop(0, false)}}), false, 0},
+        {"moved down past the screen's edge within a record",
+         [] { sim::at(4000, [] { sim::moveWindow(form, 400, 800); }); },
+         concat({initialWait,
+                 upToTheNextClick("click 500,330", false),
+                 {"aim anew", offDesktop(0, true)}}),
+         true, 1},
+        {"moved right past the screen's edge between two records",
+         [] { sim::at(7000, [] { sim::moveWindow(form, 1850, 300); }); },
+         concat({initialWait,
+                 recordClicking("click 500,330", false, "click 550,616", false),
+                 upToTheFirstClick(),
+                 {"aim anew", offDesktop(1, false)}}),
+         true, 2},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        TRunMemory memory;
+        EXPECT_TRUE(sameSteps(captureAndRun(c.change, memory), c.steps)) << c.name;
+        EXPECT_EQ(memory.stoppedEarly, c.stoppedEarly) << c.name;
+        EXPECT_EQ(memory.firstLineNotEntered, c.firstLineNotEntered) << c.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/entry_run.h"
+#include "run/paste_settling.h"
 #include "run/run_pace.h"
 #include "simulated/simulated_system.h"
 #include "texts_utf16.h"
@@ -159,7 +160,7 @@ TEST(PasteSettle, AFormThatNeverAnswersStopsTheRunAfter30sKeepingItsText) {
     const std::string partition(texts::partition);
     // Its last look at the target waited for an answer too.
     const std::string waited =
-        std::to_string(TRunPace::unsettledLimitMs + TRunPace::answerTimeoutMs);
+        std::to_string(TRunPace::unsettledLimitMs + TPasteSettling::answerTimeoutMs);
     EXPECT_EQ(tail, (Steps{"paste " + partition, "tab", "wait 500", "wait for the target " + waited,
                            warning(texts_utf16::stopTargetUnresponsive, 0, true)}));
     EXPECT_EQ(formFields(), (Fields{{0, u"T"}, {3, u"A"}}));
@@ -179,7 +180,7 @@ TEST(PasteSettle, EscStopsTheWaitForTheTarget) {
     EXPECT_EQ(tail, (Steps{"wait 500", "Esc cut the wait short", "drop queued Esc",
                            notice("notice", texts_utf16::userStopped, 0, true)}));
     EXPECT_GE(sim::now(), 9000u);
-    EXPECT_LT(sim::now(), 9000u + TRunPace::lookIntervalMs + TRunPace::answerTimeoutMs);
+    EXPECT_LT(sim::now(), 9000u + TRunPace::lookIntervalMs + TPasteSettling::answerTimeoutMs);
 }
 
 }  // namespace

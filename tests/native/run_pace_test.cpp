@@ -16,8 +16,7 @@ TEST(RunPace, WaitsEndAtTheirDeadlineHoweverLongThePausesRun) {
         for (DWORD ms : {2000u, 500u, 200u, 37u, 1u}) {
             sim::reset();
             sim::setPauseOvershoot(overshoot);
-            TUIController noBatch;
-            TTargetGuard guard({}, {}, {}, noBatch, noBatch);
+            TTargetGuard guard({});
             TRunPace pace(guard);
             pace.wait(ms);
             // Only the last pause's overshoot reaches past the deadline: a chain of pauses would
@@ -46,8 +45,7 @@ TEST(RunPace, WaitsEndAtTheirDeadlineHoweverLongThePausesRun) {
 TEST(RunPace, ModifierKeysAreLookedAtOnceTheRunsOwnKeysHaveSettled) {
     for (DWORD ms : {2000u, 500u, 200u, 37u}) {
         sim::reset();
-        TUIController noBatch;
-        TTargetGuard guard({}, {}, {}, noBatch, noBatch);
+        TTargetGuard guard({});
         TRunPace pace(guard);
         pace.wait(ms);
         std::vector<std::uint64_t> looks;

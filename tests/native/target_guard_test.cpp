@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "input/place_note.h"
 #include "run/entry_run.h"
-#include "run/target_guard.h"
 #include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
 #include "texts_utf16.h"

@@ -15,10 +15,10 @@
 
 #include "forms/clipboard.h"
 #include "input/absolute_coordinates.h"
+#include "input/place_note.h"
 #include "run/journal_record.h"
 #include "run/run_memory.h"
 #include "run/run_setup.h"
-#include "run/target_guard.h"
 #include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
 #include "texts_cp932.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run/run_pace.h"
+#include "run/run_stop.h"
 #include "system/system.h"
 #include "tests/windows/wide_path.h"
 
@@ -163,8 +164,7 @@ TEST(Win32Errors, ErrorTextHasNoTrailingLineBreak) {
 TEST(Win32Waits, WaitsEndAtTheirDeadlineAndEscEndsThemEarly) {
     using Clock = std::chrono::steady_clock;
     const TFineTimer fineTimer;
-    TUIController noBatch;
-    TTargetGuard guard({}, {}, {}, noBatch, noBatch);
+    TTargetGuard guard({});
     TRunPace pace(guard);
     for (DWORD ms : {1000u, 37u}) {
         const auto start = Clock::now();

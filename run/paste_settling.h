@@ -1,0 +1,62 @@
+// Whether the target is done with the last paste the run sent: it has read the text (the
+// clipboard tells which process read it), or gone past that Ctrl+V without reading it (a field
+// that takes no paste), or not yet. The clipboard may change only once it is done.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/clipboard.h"
+#include "system/win_types.h"
+
+enum class PasteState {
+    taken,     // the target's process read the text
+    gonePast,  // the target handled the keys after the paste without reading it
+    notYet,
+};
+
+// What a look at the last paste found. A look that asked the target itself (`askedTarget`) took
+// time of its own, up to answerTimeoutMs.
+struct PasteAnswer {
+    PasteState state = PasteState::notYet;
+    DWORD reader = 0;  // the process that took the text; 0 unless taken
+    bool askedTarget = false;
+};
+
+class TPasteSettling {
+public:
+    // The paste's keys go out right after this, to `target`: reads of the text before them do not
+    // count, and where the target's focus is now tells later that the target has gone past them.
+    void pasteSent(TClipboard& clipboard, HWND target);
+    // Whether a paste is sent and not settled yet; the looks below are for such a paste only.
+    bool pending() const { return clipboard_ != nullptr; }
+    // Whether `targetProcess` has read the text, by the clipboard alone: taken or not yet.
+    PasteAnswer readSoFar(DWORD targetProcess);
+    // Looks at the paste at `nowUs` (the run's monotonic clock): by the clipboard, and from
+    // firstLookMs after the first of these looks on, by asking the target's thread and reading
+    // where its focus is. A paste found taken or gone past is settled: no longer pending.
+    PasteAnswer look(std::uint64_t nowUs, HWND target, DWORD targetProcess);
+
+    // How long the target's thread gets to answer one look.
+    static constexpr DWORD answerTimeoutMs = 10;
+    // A target that answers and whose focus has stayed this long on a window other than the one
+    // it had when the paste was sent has gone past the paste: its queued keys, the paste's
+    // among them, would have moved the focus on.
+    static constexpr DWORD focusStableMs = 100;
+    // The target is looked at only from this long after the first look of a wait after a paste.
+    static constexpr DWORD firstLookMs = 50;
+
+private:
+    PasteAnswer settled(PasteState state, DWORD reader, bool askedTarget);
+    // Whether the target's focus, read after its thread answered or not, tells that it has gone
+    // past the paste.
+    bool focusMovedOn(bool answered, HWND target, std::uint64_t nowUs);
+
+    // The clipboard the last paste reads, the target's focus when it was sent, and the window the
+    // focus has since stayed on, from when.
+    TClipboard* clipboard_ = nullptr;
+    HWND focusAtPaste_ = nullptr;
+    HWND focusSince_ = nullptr;
+    std::uint64_t focusSinceUs_ = 0;
+    bool seen_ = false;  // by a look after it, at seenUs_
+    std::uint64_t seenUs_ = 0;
+};
