@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "run/target_guard.h"
 #include "simulated/simulated_system.h"
@@ -94,7 +95,7 @@ protected:
         const NotedPlaces noted{placeAt({recorded.firstPosX, recorded.firstPosY}),
                                 placeAt({recorded.nextPosX, recorded.nextPosY})};
         change();
-        runEntry(owner, recorded, noted, freshMemory());
+        runEntry(owner, recorded, noted, freshMemory(), main_window::freshClipboard(owner));
         return runSteps();
     }
 };
