@@ -257,4 +257,34 @@ TEST(ClipboardFault, ARunStopsAtARefusedRender) {
     }
 }
 
+// The run looks at Esc between two tries to open the clipboard; the program's clipboard, used
+// after the run, does not: Esc held then is no stop of a run that has ended.
+TEST(ClipboardFault, EscBetweenOpenTriesIsLookedAtOnlyDuringTheRun) {
+    sim::reset();
+    sim::addFile("C:\\Zorvel\\conf.txt", "T\r\n");
+    sim::addFile("C:\\Zorvel\\journal.txt", "3\t1\tA\tB\tC1\r\n");
+    TClipboard& clipboard = main_window::freshClipboard(owner);
+    runEntry(owner, positions, target, freshMemory(), clipboard);
+    ASSERT_EQ(runSteps().back(), "completion message");
+
+    sim::holdClipboardUntil(sim::now() + 60000);
+    sim::holdKeyDown(VK_ESCAPE, 0, sim::now() + 60000);
+    sim::clearTrace();
+    try {
+        clipboard.SetTextBuf("after");
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotOpen);
+    }
+    const std::vector<sim::Event>& trace = sim::trace();
+    EXPECT_EQ(
+        std::count_if(trace.begin(), trace.end(),
+                      [](const sim::Event& event) { return event.op == sim::Op::openClipboard; }),
+        TClipboard::openTries);
+    EXPECT_EQ(
+        std::count_if(trace.begin(), trace.end(),
+                      [](const sim::Event& event) { return event.op == sim::Op::asyncKeyState; }),
+        0);
+}
+
 }  // namespace
