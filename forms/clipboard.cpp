@@ -82,6 +82,7 @@ void TClipboard::CheckRenders() {
     renderRefused_ = false;
     throw EOSError(fromCp932(texts::clipboardCannotSetText), renderError_);
 }
+
 // Another program (a clipboard viewer, the target reading a paste) usually holds the clipboard
 // for a few milliseconds only. Ten tries over 225 ms ride that out and still fail promptly,
 // well inside one of the run's 500 ms waits, when a program keeps it open.

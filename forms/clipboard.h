@@ -47,9 +47,9 @@ public:
     bool TakenBy(DWORD processId) const;
     // Forgets who read the text so far: from now on TakenBy tells only of later reads.
     void ForgetReaders();
-    // Throws EOSError "クリップボードにテキストを設定できません" with the system's error code when
-    // the system refused a format that a reader asked for since the last look; each store looks
-    // first, so that a text that never reached its reader does not pass unnoticed.
+    // Throws EOSError "クリップボードにテキストを設定することができません" with the system's error
+    // code when the system refused a format that a reader asked for since the last look; each store
+    // looks first, so that a text that never reached its reader does not pass unnoticed.
     void CheckRenders();
 
     // What the owner window does with the clipboard's messages to it: WM_RENDERFORMAT gives the
