@@ -345,9 +345,10 @@ inline Steps runSteps() {
     // The data promised by the last put, by format, for the renders that give it.
     std::vector<Stored> promisedData;
     std::vector<Render> renders;
-    // A render by the target with the promised data, right after its paste, is part of the
-    // paste's step; any other is a step of its own: "taken A" by the target, "read A by N" by
-    // another process N, "(not the text promised)" when the data differ.
+    // A render by the target with the promised data, the first after its paste (read in
+    // the run's next wait), is part of the paste's step; any other is a step of its own: "taken A"
+    // by the target, "read A by N" by another process N, "(not the text promised)" when the data
+    // differ.
     auto renderStep = [&](const Render& render) {
         std::string step = render.process == sim::targetProcessId
                                ? "taken " + clipboard
