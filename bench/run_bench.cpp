@@ -11,6 +11,7 @@
 #include "run/entry_run.h"
 #include "run/entry_sequence.h"
 #include "simulated/simulated_system.h"
+#include "tests/native/main_window_clipboard.h"
 
 // Every heap allocation of the program is counted at the C allocator, underneath whatever
 // operator new the benchmarks use: the calls go on to glibc's own implementation.
@@ -68,7 +69,7 @@ void BM_RunOfRecords(benchmark::State& state) {
         const std::uint64_t clockBefore = sim::now();
         const std::uint64_t allocationsBefore = heapAllocations;
         TRunMemory noEarlierRun;
-        runEntry(owner, positions, target, noEarlierRun);
+        runEntry(owner, positions, target, noEarlierRun, main_window::freshClipboard(owner));
         allocations = heapAllocations - allocationsBefore;
         waitedMs = sim::now() - clockBefore;
     }

@@ -48,34 +48,6 @@ void promiseOpenClipboard(UINT format) {
     }
 }
 
-// The text this program last promised on the clipboard, process-wide like the clipboard itself:
-// a program may read it after the run that put it there has ended, as long as Zorvel runs.
-struct Promise {
-    std::string ansi;
-    std::string unicode;
-    bool ansiPromised = false;
-    bool unicodePromised = false;
-    // The processes whose windows held the clipboard open when it read the text; 0 for a reader
-    // that named no window.
-    std::vector<DWORD> readers;
-};
-
-Promise& promised() {
-    static Promise promise;
-    return promise;
-}
-
-// Gives the format's data, once, if it is still only promised.
-void giveFormat(Promise& promise, UINT format) {
-    if (format == CF_TEXT && promise.ansiPromised) {
-        promise.ansiPromised = false;
-        sys::setClipboardData(CF_TEXT, promise.ansi);
-    } else if (format == CF_UNICODETEXT && promise.unicodePromised) {
-        promise.unicodePromised = false;
-        sys::setClipboardData(CF_UNICODETEXT, promise.unicode);
-    }
-}
-
 std::string dwordBytes(DWORD value) {
     std::string bytes(sizeof value, '\0');
     std::memcpy(bytes.data(), &value, sizeof value);
@@ -84,19 +56,31 @@ std::string dwordBytes(DWORD value) {
 
 }  // namespace
 
-TClipboard::TClipboard(HWND owner, void (*betweenTries)())
-    : owner_(owner),
-      betweenTries_(betweenTries),
-      ansiCodePage_(sys::ansiCodePage()),
-      locale_(sys::systemDefaultLocale()),
-      marks_{} {
-    sys::setClipboardRenderer(&TClipboard::RenderFormat);
+void TClipboard::Prepare() {
+    // A fresh start: a render refused before, after the run that promised it, is none of this
+    // one's.
+    renderRefused_ = false;
+    ansiCodePage_ = sys::ansiCodePage();
+    locale_ = sys::systemDefaultLocale();
     for (std::size_t i = 0; i < std::size(markNames); ++i) {
         marks_[i] = sys::registerClipboardFormat(markNames[i]);
         if (marks_[i] == 0) {
+            prepared_ = false;
             throw EOSError(fromCp932(texts::clipboardCannotSetText), sys::lastError());
         }
     }
+    prepared_ = true;
+}
+
+void TClipboard::beforeStore() {
+    CheckRenders();
+    if (!prepared_) Prepare();
+}
+
+void TClipboard::CheckRenders() {
+    if (!renderRefused_) return;
+    renderRefused_ = false;
+    throw EOSError(fromCp932(texts::clipboardCannotSetText), renderError_);
 }
 
 // Another program (a clipboard viewer, the target reading a paste) usually holds the clipboard
@@ -116,10 +100,11 @@ void TClipboard::open() {
 // too, or a listener deciding on it would take the clipboard just as the text of the paste that
 // follows lands there.
 void TClipboard::Clear() {
+    beforeStore();
     open();
     ClipboardClose close;
     emptyOpenClipboard();
-    ContentDestroyed();
+    forgetPromise();
     storeMarks();
 }
 
@@ -127,7 +112,7 @@ void TClipboard::storeMarks() {
     for (UINT mark : marks_) setOpenClipboard(mark, dwordZero);
 }
 
-void TClipboard::SetTextBuf(std::string_view text) { SetTextBuf(text, ansiCodePage_); }
+void TClipboard::SetTextBuf(std::string_view text) { SetTextBuf(text, CP_ACP); }
 
 TClipboard::TextFormats TClipboard::formatsOf(std::string_view text, UINT codePage) const {
     if (codePage == CP_ACP) codePage = ansiCodePage_;
@@ -152,12 +137,13 @@ TClipboard::TextFormats TClipboard::formatsOf(std::string_view text, UINT codePa
 }
 
 void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
+    beforeStore();
     // Built before opening, so the clipboard is held only for the system calls.
     const TextFormats formats = formatsOf(text, codePage);
     open();
     ClipboardClose close;
     emptyOpenClipboard();
-    ContentDestroyed();
+    forgetPromise();
     // The marks go first: should a later store fail, no text is left on the clipboard unmarked.
     storeMarks();
     if (formats.hasAnsi) setOpenClipboard(CF_TEXT, formats.ansi);
@@ -166,68 +152,97 @@ void TClipboard::SetTextBuf(std::string_view text, UINT codePage) {
 }
 
 void TClipboard::PromiseText(std::string_view text, UINT codePage) {
+    beforeStore();
     TextFormats formats = formatsOf(text, codePage);
     open();
     ClipboardClose close;
-    // Emptying tells this owner that its last content is gone (ContentDestroyed), so the new
-    // promise is kept only after it.
+    // Emptying tells the owner that its last content is gone (WM_DESTROYCLIPBOARD); forgotten here
+    // too, for an owner that is no window of ours.
     emptyOpenClipboard();
+    forgetPromise();
     storeMarks();
-    Promise& promise = promised();
     // Kept, not made anew: a run promises five texts a record.
-    promise.readers.clear();
-    promise.ansi = std::move(formats.ansi);
-    promise.unicode = std::move(formats.unicode);
+    promisedAnsi_ = std::move(formats.ansi);
+    promisedUnicode_ = std::move(formats.unicode);
     if (formats.hasAnsi) promiseOpenClipboard(CF_TEXT);
-    promise.ansiPromised = formats.hasAnsi;
+    ansiPromised_ = formats.hasAnsi;
     if (formats.hasUnicode) promiseOpenClipboard(CF_UNICODETEXT);
-    promise.unicodePromised = formats.hasUnicode;
+    unicodePromised_ = formats.hasUnicode;
     setOpenClipboard(CF_LOCALE, formats.locale);
 }
 
 bool TClipboard::TakenBy(DWORD processId) const {
-    const std::vector<DWORD>& readers = promised().readers;
-    return std::find(readers.begin(), readers.end(), processId) != readers.end();
+    return std::find(readers_.begin(), readers_.end(), processId) != readers_.end();
 }
 
-void TClipboard::ForgetReaders() { promised().readers.clear(); }
+void TClipboard::ForgetReaders() { readers_.clear(); }
 
-void TClipboard::RenderFormat(UINT format) noexcept {
-    Promise& promise = promised();
+bool TClipboard::OwnerMessage(UINT message, WPARAM wParam) noexcept {
+    switch (message) {
+    case WM_RENDERFORMAT:
+        renderFormat(static_cast<UINT>(wParam));
+        return true;
+    case WM_RENDERALLFORMATS:
+        renderAllFormats();
+        return true;
+    case WM_DESTROYCLIPBOARD:
+        forgetPromise();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TClipboard::giveFormat(UINT format) {
+    bool* promised = nullptr;
+    const std::string* data = nullptr;
+    if (format == CF_TEXT) {
+        promised = &ansiPromised_;
+        data = &promisedAnsi_;
+    } else if (format == CF_UNICODETEXT) {
+        promised = &unicodePromised_;
+        data = &promisedUnicode_;
+    }
+    if (promised == nullptr || !*promised) return true;
+    *promised = false;
+    if (sys::setClipboardData(format, *data)) return true;
+    // The reader gets nothing: the next store raises it, as a store of its own that failed.
+    renderRefused_ = true;
+    renderError_ = sys::lastError();
+    return false;
+}
+
+void TClipboard::renderFormat(UINT format) {
     // The reader holds the clipboard open: its window names its program. A reader that named no
     // window is nobody's in particular.
     const HWND reader = sys::clipboardOpenWindow();
     const DWORD readerProcess = reader == nullptr ? 0 : sys::windowProcessId(reader);
+    // A reader given nothing took no text: its paste must not count as taken.
+    if (!giveFormat(format)) return;
     try {
-        if (std::find(promise.readers.begin(), promise.readers.end(), readerProcess) ==
-            promise.readers.end()) {
-            promise.readers.push_back(readerProcess);
-        }
+        if (!TakenBy(readerProcess)) readers_.push_back(readerProcess);
     } catch (...) {
         // No room to note the reader: the paste then settles by the target going past it.
     }
-    giveFormat(promise, format);
 }
 
-void TClipboard::RenderAllFormats(HWND owner) noexcept {
-    Promise& promise = promised();
-    if (!promise.ansiPromised && !promise.unicodePromised) return;
+void TClipboard::renderAllFormats() {
+    if (!ansiPromised_ && !unicodePromised_) return;
     // The owner is going away: a try or two more than a paste waits, since nobody else will give
     // the text afterwards.
-    for (int tried = 1; !sys::openClipboard(owner); ++tried) {
+    for (int tried = 1; !sys::openClipboard(owner_); ++tried) {
         if (tried == openTries) return;
         sys::retryPause(retryPauseMs);
     }
     // Another program may have emptied it and put its own content there meanwhile.
-    if (sys::clipboardOwner() == owner) {
-        giveFormat(promise, CF_TEXT);
-        giveFormat(promise, CF_UNICODETEXT);
+    if (sys::clipboardOwner() == owner_) {
+        giveFormat(CF_TEXT);
+        giveFormat(CF_UNICODETEXT);
     }
     sys::closeClipboard();
 }
 
-void TClipboard::ContentDestroyed() noexcept {
-    Promise& promise = promised();
-    promise.ansiPromised = promise.unicodePromised = false;
-    promise.readers.clear();
+void TClipboard::forgetPromise() noexcept {
+    ansiPromised_ = unicodePromised_ = false;
+    readers_.clear();
 }

@@ -7,7 +7,6 @@
 #include <new>
 #include <string>
 
-#include "forms/clipboard.h"
 #include "system/system.h"
 #include "system/user32_function.h"
 #include "text/message_text.h"
@@ -331,15 +330,11 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         applyDpi(LOWORD(wParam));
         return 0;
     }
-    // The clipboard's owner during a run: a paste's text is given when the target reads it.
+    // The clipboard's owner: a paste's text is given when the target reads it.
     case WM_RENDERFORMAT:
-        TClipboard::RenderFormat(static_cast<UINT>(wParam));
-        return 0;
     case WM_RENDERALLFORMATS:
-        TClipboard::RenderAllFormats(handle_);
-        return 0;
     case WM_DESTROYCLIPBOARD:
-        TClipboard::ContentDestroyed();
+        owner_.Clipboard.OwnerMessage(message, wParam);
         return 0;
     case WM_DESTROY:
         if (owner_.running_ && owner_.mainForm_ == this) PostQuitMessage(0);
@@ -402,7 +397,10 @@ void TApplication::Initialize() {
 
 void TApplication::adopt(OwnedForm form) {
     forms_.push_back(std::move(form));
-    if (mainForm_ == nullptr) mainForm_ = forms_.back().get();
+    if (mainForm_ == nullptr) {
+        mainForm_ = forms_.back().get();
+        Clipboard.SetOwner(mainForm_->Handle());
+    }
 }
 
 void TApplication::Run() {

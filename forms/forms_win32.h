@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "forms/clipboard.h"
 #include "system/win_types.h"
 
 class TApplication;
@@ -174,6 +175,7 @@ public:
     ~TForm();
 
     HWND Handle() const { return handle_; }
+    TApplication& Owner() const { return owner_; }
 
 private:
     friend class TApplication;
@@ -239,6 +241,10 @@ public:
 
     // The text of the task-bar button and the caption of the exception display (code page 932).
     std::string Title;
+    // The program's clipboard, owned by the main form's window as soon as there is one: every
+    // form passes the clipboard's messages to it. It outlives the forms, so that a text still
+    // promised is given for good when the main form's window goes.
+    TClipboard Clipboard;
 
 private:
     friend class TForm;

@@ -121,10 +121,26 @@ private:
     FileFingerprint settings_;
 };
 
+// The run's use of the program's clipboard: the system read anew, and Esc looked at between two
+// tries to open it while the run lasts, and not after.
+class TRunClipboard {
+public:
+    explicit TRunClipboard(TClipboard& clipboard) : clipboard_(clipboard) {
+        clipboard_.Prepare();
+        clipboard_.SetBetweenTries(&TRunPace::lookAtStopKey);
+    }
+    ~TRunClipboard() { clipboard_.SetBetweenTries(nullptr); }
+    TRunClipboard(const TRunClipboard&) = delete;
+    TRunClipboard& operator=(const TRunClipboard&) = delete;
+
+private:
+    TClipboard& clipboard_;
+};
+
 }  // namespace
 
 void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces& noted,
-              TRunMemory& memory) {
+              TRunMemory& memory, TClipboard& clipboard) {
     const std::optional<PreparedRun> run = prepareRun(owner, positions);
     if (!run) return;
 
@@ -157,15 +173,19 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
             progress.countdown(secondsLeft);
             pace.wait(1000);
         }
-        TClipboard clipboard(owner, &TRunPace::lookAtStopKey);
+        const TRunClipboard runClipboard(clipboard);
         for (; line < records.size(); ++line) {
             end.firstLineNotEntered = line + 1;
             progress.recordBegins(line);
             sendsBeforeRecord = pace.sends();
             enterRecord(batches, pace, clipboard, run->typeText, run->typeTextCodePage,
                         records[line], journalLines.CodePage());
-            // The last record is entered once the target is done with its last paste too.
-            if (line + 1 == records.size()) pace.settle();
+            // The last record is entered once the target is done with its last paste too, and
+            // has been given its text.
+            if (line + 1 == records.size()) {
+                pace.settle();
+                clipboard.CheckRenders();
+            }
         }
     } catch (const ERunStop& stop) {
         progress.end();

@@ -7,7 +7,8 @@
 TCore* Core = nullptr;
 
 void TCore::execClick(TObject*) {
-    runEntry(Handle(), RecordedPositions{firstPosX, firstPosY, nextPosX, nextPosY}, noted, lastRun);
+    runEntry(Handle(), RecordedPositions{firstPosX, firstPosY, nextPosX, nextPosY}, noted, lastRun,
+             Owner().Clipboard);
 }
 
 namespace {

@@ -127,14 +127,23 @@ std::string clipboardText(bool* hasText = nullptr);
 // The text the clipboard holds in CF_UNICODETEXT, up to its NUL; empty when it holds none.
 std::u16string clipboardUnicodeText();
 void setClipboardText(std::string text);  // what another program put there before the run
-// Both read a format that is only promised as another program would, so that its owner gives it,
-// but with tracing off: they look, they take no part in the run.
+// Both read a format that is only promised as another program would, so that its owner gives it
+// at once, but with tracing off: they look, they take no part in the run.
 // Another program reads the clipboard's Unicode text now, `window` holding it open meanwhile (a
-// promised text is given then, as Windows asks its owner for it); nothing when the clipboard is
-// held open.
+// promised text is given then, its owner's procedure sent WM_RENDERFORMAT at once, as by a Zorvel
+// idle in its message loop); nothing when the clipboard is held open.
 std::optional<std::u16string> readClipboard(HWND window);
 // Formats promised and not given yet.
 bool clipboardPromises(UINT format);
+// The procedure of a window of Zorvel's, as the form library registers it for each form on
+// Windows: the system sends the clipboard's owner WM_RENDERFORMAT (wParam the format) when a
+// program reads a format only promised, WM_DESTROYCLIPBOARD when anyone empties the clipboard,
+// WM_RENDERALLFORMATS as the window is destroyed. Forgotten by reset().
+using WindowProcedure = void (*)(void* context, UINT message, WPARAM wParam);
+void setWindowProcedure(HWND window, WindowProcedure procedure, void* context);
+// Zorvel's window is destroyed (DestroyWindow): the clipboard's owner is sent WM_RENDERALLFORMATS
+// first, and owns the clipboard no more.
+void destroyZorvelWindow(HWND window);
 
 std::uint64_t now();
 
@@ -237,8 +246,10 @@ void setInjectedKeyLag(std::uint64_t ms);
 // handles it in the order sent: a click (on the type field or on the button, which saves the
 // record and goes back to the type field) puts the focus on Tab stop 0, a Tab moves it one stop
 // on, a paste reads the clipboard's Unicode text as readClipboard does, the window in front
-// holding it open, unless its stop takes no paste. After reset() the thread handles everything
-// the moment it is sent and answers at once.
+// holding it open, unless its stop takes no paste. A paste whose text is only promised waits, as
+// on Windows, until Zorvel's thread handles sent messages (its waits: sleep, retryPause,
+// threadAnswers), and the input after it waits behind it. After reset() the thread handles
+// everything else the moment it is sent and answers at once.
 // Each Tab stop's field, the window focusedWindow names for the stop.
 HWND formField(int stop);
 // What a paste that the form handled put into a field: its stop and the text; empty when the
@@ -258,8 +269,9 @@ inline constexpr std::uint64_t noAnswer = UINT64_MAX / 2;
 // A paste at this Tab stop reads nothing (a read-only field).
 void setStopTakesNoPaste(int stop);
 // A clipboard manager reads the Unicode text each time Zorvel closes the clipboard, before
-// anything else can; in its own process, or in another (the target's own watcher of the
-// clipboard), its window hidden.
+// anything else can: at once when the text is there, or else, as its read waits for Zorvel's
+// render, in Zorvel's next wait, a paste of the form waiting behind it. In its own process, or in
+// another (the target's own watcher of the clipboard), its window hidden.
 inline const HWND clipboardManagerWindow = reinterpret_cast<HWND>(std::uintptr_t{0x8a0});
 inline constexpr DWORD clipboardManagerProcessId = 5555;
 void setClipboardManager(bool reads, DWORD processId = clipboardManagerProcessId);

@@ -579,11 +579,13 @@ int systemMetrics(int index) {
 
 void sleep(DWORD milliseconds) {
     record(sim::Op::sleep).value = milliseconds;
+    const simulated::SentMessagesHandled handled;
     advanceClock(milliseconds + state().pauseOvershoot);
 }
 
 void retryPause(DWORD milliseconds) {
     record(sim::Op::retryPause).value = milliseconds;
+    const simulated::SentMessagesHandled handled;
     advanceClock(milliseconds);
 }
 

@@ -29,6 +29,30 @@ std::map<std::u16string, UINT, std::less<>>& registeredFormats() {
 
 namespace {
 
+// The message goes to the procedure of the window that owns the clipboard, when that is one of
+// Zorvel's.
+void sendToOwner(UINT message, WPARAM wParam) {
+    SimulatedSystem& s = state();
+    auto found = s.windowProcedures.find(s.clipboardOwner);
+    if (found == s.windowProcedures.end()) return;
+    const SimulatedSystem::Procedure procedure = found->second;
+    procedure.procedure(procedure.context, message, wParam);
+}
+
+bool needsRender(UINT format) {
+    const SimulatedSystem& s = state();
+    return s.clipboard.count(format) == 0 && s.promisedFormats.count(format) != 0;
+}
+
+// A program reading a text asks for CF_UNICODETEXT; Windows makes it from CF_TEXT where only that
+// is there, asking the owner for CF_TEXT where only that is promised.
+UINT textFormatRead() {
+    const SimulatedSystem& s = state();
+    return s.clipboard.count(CF_UNICODETEXT) != 0 || s.promisedFormats.count(CF_UNICODETEXT) != 0
+               ? CF_UNICODETEXT
+               : CF_TEXT;
+}
+
 // Another program (or a test looking) opens the clipboard, reads `format` and closes it; a
 // promised format is asked of its owner first. False when the clipboard is held open.
 bool readAs(HWND window, UINT format, bool traced) {
@@ -36,17 +60,24 @@ bool readAs(HWND window, UINT format, bool traced) {
     if (s.clipboardOpen || s.clock < s.clipboardHeldUntil) return false;
     s.clipboardOpen = true;
     s.clipboardOpenWindow = window;
-    if (s.clipboard.count(format) == 0 && s.promisedFormats.count(format) != 0 &&
-        s.clipboardRenderer != nullptr) {
+    if (needsRender(format)) {
         const bool tracing = s.tracing;
         s.tracing = tracing && traced;
-        s.clipboardRenderer(format);
+        sendToOwner(WM_RENDERFORMAT, format);
         s.tracing = tracing;
         s.promisedFormats.erase(format);
     }
     s.clipboardOpen = false;
     s.clipboardOpenWindow = nullptr;
     return true;
+}
+
+// Anyone's EmptyClipboard while there is an owner tells that owner its content is gone.
+void contentDestroyed() {
+    SimulatedSystem& s = state();
+    if (s.clipboardOwner != nullptr) sendToOwner(WM_DESTROYCLIPBOARD, 0);
+    s.clipboard.clear();
+    s.promisedFormats.clear();
 }
 
 // Whether this call of `op` is the one that failClipboardCall() chose; it then sets the error.
@@ -99,8 +130,7 @@ std::u16string clipboardUnicodeText() {
     return simulated::unicodeTextIn(found->second);
 }
 void setClipboardText(std::string text) {
-    state().clipboard.clear();
-    state().promisedFormats.clear();
+    contentDestroyed();
     state().clipboardOwner = nullptr;
     state().clipboard[CF_TEXT] = std::move(text) + '\0';
 }
@@ -108,6 +138,15 @@ std::optional<std::u16string> readClipboard(HWND window) {
     return simulated::readClipboardAs(window);
 }
 bool clipboardPromises(UINT format) { return state().promisedFormats.count(format) != 0; }
+void setWindowProcedure(HWND window, WindowProcedure procedure, void* context) {
+    state().windowProcedures[window] = {procedure, context};
+}
+void destroyZorvelWindow(HWND window) {
+    SimulatedSystem& s = state();
+    if (s.clipboardOwner == window) sendToOwner(WM_RENDERALLFORMATS, 0);
+    if (s.clipboardOwner == window) s.clipboardOwner = nullptr;
+    s.windowProcedures.erase(window);
+}
 void setClipboardManager(bool reads, DWORD processId) {
     state().clipboardManager = reads;
     if (!reads) return;
@@ -128,21 +167,20 @@ void refuseFormatRegistration(DWORD errorCode) { state().formatRegistrationError
 
 namespace simulated {
 
-// A program reading a text asks for CF_UNICODETEXT; Windows makes it from CF_TEXT where only that
-// is there, asking the owner for CF_TEXT where only that is promised.
 std::optional<std::u16string> readClipboardAs(HWND window) {
     SimulatedSystem& s = state();
-    const UINT format =
-        s.clipboard.count(CF_UNICODETEXT) != 0 || s.promisedFormats.count(CF_UNICODETEXT) != 0
-            ? CF_UNICODETEXT
-            : CF_TEXT;
-    if (!readAs(window, format, true)) return std::nullopt;
+    if (!readAs(window, textFormatRead(), true)) return std::nullopt;
     auto found = s.clipboard.find(CF_UNICODETEXT);
     if (found != s.clipboard.end()) return unicodeTextIn(found->second);
     found = s.clipboard.find(CF_TEXT);
     if (found == s.clipboard.end()) return std::u16string();
     const std::string& bytes = found->second;
     return ansiToUtf16(std::string_view(bytes).substr(0, bytes.find('\0')));
+}
+
+bool textReadWaitsForZorvel() {
+    const SimulatedSystem& s = state();
+    return !s.zorvelHandlesSent && (s.managerReadDue || needsRender(textFormatRead()));
 }
 
 std::u16string unicodeTextIn(const std::string& data) {
@@ -152,8 +190,27 @@ std::u16string unicodeTextIn(const std::string& data) {
 }
 
 void clipboardClosedByZorvel() {
-    if (state().clipboardManager) readClipboardAs(sim::clipboardManagerWindow);
+    SimulatedSystem& s = state();
+    if (!s.clipboardManager) return;
+    if (textReadWaitsForZorvel()) {
+        s.managerReadDue = true;
+    } else {
+        readClipboardAs(sim::clipboardManagerWindow);
+    }
 }
+
+SentMessagesHandled::SentMessagesHandled() : outer_(state().zorvelHandlesSent) {
+    SimulatedSystem& s = state();
+    s.zorvelHandlesSent = true;
+    if (outer_) return;
+    if (s.managerReadDue) {
+        s.managerReadDue = false;
+        readClipboardAs(sim::clipboardManagerWindow);
+    }
+    formCatchUp();
+}
+
+SentMessagesHandled::~SentMessagesHandled() { state().zorvelHandlesSent = outer_; }
 
 }  // namespace simulated
 
@@ -180,17 +237,19 @@ bool openClipboard(HWND owner) {
 
 bool emptyClipboard() {
     sim::Event& event = record(sim::Op::emptyClipboard);
+    bool emptied = false;
     if (!state().clipboardOpen) {
         state().lastError = errorClipboardNotOpen;
-        event.succeeded = false;
-    } else if (chosenToFail(sim::Op::emptyClipboard)) {
-        event.succeeded = false;
-    } else {
-        state().clipboard.clear();
-        state().promisedFormats.clear();
+    } else if (!chosenToFail(sim::Op::emptyClipboard)) {
+        emptied = true;
+    }
+    event.succeeded = emptied;
+    // The event is written in full first: the owner's procedure may add to the trace.
+    if (emptied) {
+        contentDestroyed();
         state().clipboardOwner = state().clipboardOpenWindow;
     }
-    return event.succeeded;
+    return emptied;
 }
 
 bool setClipboardData(UINT format, std::string_view bytes) {
@@ -217,12 +276,13 @@ bool promiseClipboardData(UINT format) {
 }
 
 bool closeClipboard() {
-    sim::Event& event = record(sim::Op::closeClipboard);
-    event.succeeded = state().clipboardOpen;
+    const bool closed = state().clipboardOpen;
+    record(sim::Op::closeClipboard).succeeded = closed;
     state().clipboardOpen = false;
     state().clipboardOpenWindow = nullptr;
-    if (event.succeeded) simulated::clipboardClosedByZorvel();
-    return event.succeeded;
+    // The manager's read may add to the trace, and move the event recorded.
+    if (closed) simulated::clipboardClosedByZorvel();
+    return closed;
 }
 
 HWND clipboardOpenWindow() {
@@ -235,10 +295,6 @@ HWND clipboardOwner() {
     sim::Event& event = record(sim::Op::clipboardOwner);
     event.window = state().clipboardOwner;
     return state().clipboardOwner;
-}
-
-void setClipboardRenderer(void (*renderFormat)(UINT format)) {
-    state().clipboardRenderer = renderFormat;
 }
 
 UINT registerClipboardFormat(std::u16string_view name) {

@@ -87,6 +87,11 @@ void formCatchUp() {
             input.pauseMs = 0;
         }
         if (s.clock < std::max(comesTo, s.formBusyUntil)) return;
+        // Its paste waits for the text, and all that comes after waits behind it.
+        if (input.kind == Kind::paste && s.stopsTakingNoPaste.count(s.formStop) == 0 &&
+            textReadWaitsForZorvel()) {
+            return;
+        }
         const SimulatedSystem::FormInput handled = input;
         s.formQueue.pop_front();
         handle(handled);
@@ -114,9 +119,14 @@ namespace sys {
 bool threadAnswers(HWND window, DWORD timeoutMs) {
     SimulatedSystem& s = state();
     const std::size_t at = s.trace.size();
-    sim::Event& event = record(sim::Op::threadAnswers);
-    event.window = window;
-    event.value = timeoutMs;
+    {
+        sim::Event& event = record(sim::Op::threadAnswers);
+        event.window = window;
+        event.value = timeoutMs;
+    }
+    // SendMessageTimeout lets in what other threads send meanwhile: what waited for Zorvel's
+    // thread is handled first.
+    const simulated::SentMessagesHandled handled;
     simulated::formCatchUp();
     bool answered = !ofTargetProcess(window) || !busy() || s.formBusyAnswering;
     if (!answered) {

@@ -89,13 +89,23 @@ struct SimulatedSystem {
     std::u16string caption;
     std::uint64_t lastSendAt = 0;
     std::vector<UINT> lastSendPressed;
-    // The clipboard's promised formats, its owner, the window holding it open, and the function
-    // that gives a promised format.
+    // The clipboard's promised formats, its owner and the window holding it open.
     std::set<UINT> promisedFormats;
     HWND clipboardOwner = nullptr;
     HWND clipboardOpenWindow = nullptr;
-    void (*clipboardRenderer)(UINT) = nullptr;
     bool clipboardManager = false;
+    // The procedures of Zorvel's windows, which the clipboard's messages to its owner go to.
+    struct Procedure {
+        sim::WindowProcedure procedure = nullptr;
+        void* context = nullptr;
+    };
+    std::map<HWND, Procedure> windowProcedures;
+    // Zorvel's thread handles what other threads send it (it waits): a read that needs the
+    // owner's render is served at once.
+    bool zorvelHandlesSent = false;
+    // The clipboard manager, woken by Zorvel's close, waits for the render of the text it reads
+    // until Zorvel's thread next handles sent messages.
+    bool managerReadDue = false;
     // The target form's thread (system_sim_form.cpp).
     struct FormInput {
         enum class Kind { click, paste, tab, other } kind = Kind::other;
@@ -130,10 +140,30 @@ std::u16string unicodeTextIn(const std::string& data);
 void formReceives(const INPUT* inputs, UINT count);
 // It handles what it can by the clock.
 void formCatchUp();
-// A clipboard manager reads right after Zorvel closed the clipboard.
+// A clipboard manager reads right after Zorvel closed the clipboard, or as soon as Zorvel's thread
+// can give it the text.
 void clipboardClosedByZorvel();
-// The Unicode text another program reads, with `window` holding the clipboard open.
+// The Unicode text another program reads, with `window` holding the clipboard open; a promised
+// format is rendered by its owner at once.
 std::optional<std::u16string> readClipboardAs(HWND window);
+// Whether a program reading the Unicode text now waits for Zorvel's thread: the read needs the
+// owner's render, or the clipboard manager reads first, and Zorvel's thread handles no sent
+// message now.
+bool textReadWaitsForZorvel();
+
+// Zorvel's thread handles the messages that other threads send it while the object lives (one of
+// its waits): those sent before are handled as it is made, in the order sent; those sent
+// meanwhile at once.
+class SentMessagesHandled {
+public:
+    SentMessagesHandled();
+    ~SentMessagesHandled();
+    SentMessagesHandled(const SentMessagesHandled&) = delete;
+    SentMessagesHandled& operator=(const SentMessagesHandled&) = delete;
+
+private:
+    bool outer_;
+};
 
 SimulatedSystem& state();
 

@@ -36,19 +36,16 @@ bool emptyClipboard();
 // Stores `bytes` as the clipboard's data in `format`; a text's bytes must include its NUL.
 bool setClipboardData(UINT format, std::string_view bytes);
 bool closeClipboard();
-// Promises the format's data without giving it (SetClipboardData with no data): the system asks
-// the clipboard's owner for it, the first time a program reads that format, through the function
-// given to setClipboardRenderer, while the reader holds the clipboard open.
+// Promises the format's data without giving it (SetClipboardData with no data): the system sends
+// the clipboard's owner window WM_RENDERFORMAT the first time a program reads that format, while
+// the reader holds the clipboard open; a reader in another thread waits until the owner's thread
+// handles sent messages.
 bool promiseClipboardData(UINT format);
 // The window that has the clipboard open now (GetOpenClipboardWindow); null when none has, or
 // when the program that opened it named no window.
 HWND clipboardOpenWindow();
 // The window that owns the clipboard's content (GetClipboardOwner); null when none does.
 HWND clipboardOwner();
-// Where the system asks for a promised format. On Windows the owner window's procedure asks
-// TClipboard itself when WM_RENDERFORMAT comes; the simulated system's readers ask this function.
-void setClipboardRenderer(void (*renderFormat)(UINT format));
-
 // A wait of the run: blocks the calling thread; only messages that other threads send to it are
 // handled meanwhile (a program reading a promised clipboard format waits for its answer), no
 // posted message, no input, no repaint.

@@ -174,9 +174,6 @@ HWND clipboardOpenWindow() { return GetOpenClipboardWindow(); }
 
 HWND clipboardOwner() { return GetClipboardOwner(); }
 
-// WM_RENDERFORMAT reaches the owner window's procedure, which asks TClipboard directly.
-void setClipboardRenderer(void (*)(UINT)) {}
-
 // Sleeps until `milliseconds` have passed, waking only to handle the messages that other threads
 // send (PeekMessage with PM_QS_SENDMESSAGE handles those and returns nothing); posted messages and
 // input stay queued.

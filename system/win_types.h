@@ -23,6 +23,7 @@ using UINT = std::uint32_t;
 using LCID = std::uint32_t;
 using SHORT = std::int16_t;
 using ULONG_PTR = std::uint64_t;
+using WPARAM = std::uint64_t;
 // The name Windows gives the handle's hidden type.
 using HWND = struct HWND__*;  // NOLINT(bugprone-reserved-identifier)
 
@@ -79,6 +80,10 @@ inline constexpr int IDOK = 1;
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_UNICODETEXT = 13;
 inline constexpr UINT CF_LOCALE = 16;
+// What the system sends the window that owns the clipboard.
+inline constexpr UINT WM_RENDERFORMAT = 0x0305;
+inline constexpr UINT WM_RENDERALLFORMATS = 0x0306;
+inline constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
 inline constexpr UINT CP_ACP = 0;
 inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr int VK_ESCAPE = 0x1b;

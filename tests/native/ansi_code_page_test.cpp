@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
 #include "simulated/simulated_system.h"
@@ -38,7 +39,8 @@ TEST_F(AnsiCodePage, FolderOutsideEveryCodePageIsFound) {
         sim::setAnsiCodePage(codePage);
         sim::setModuleFileName(folder + u"\\Zorvel.exe");
         sim::addFile(folder + u"\\journal.txt", "");
-        runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
+        runEntry(owner, bothRecorded, target, trace_steps::freshMemory(),
+                 main_window::freshClipboard(owner));
         ASSERT_FALSE(sim::trace().empty());
         EXPECT_EQ(sim::trace().back().op, sim::Op::messageBox) << codePage;
         EXPECT_EQ(sim::trace().back().wideText, texts_utf16::settingsMissing) << codePage;
@@ -103,7 +105,8 @@ TEST_F(AnsiCodePage, FileThatCannotBeOpenedIsShownWithItsPathExactly) {
         sim::addFile(at + u"\\conf.txt", "type");
         sim::holdFileForWriting(at + u"\\conf.txt", true);
         try {
-            runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
+            runEntry(owner, bothRecorded, target, trace_steps::freshMemory(),
+                     main_window::freshClipboard(owner));
             ADD_FAILURE() << "no error";
         } catch (const EFOpenError& error) {
             EXPECT_EQ(error.Message(),

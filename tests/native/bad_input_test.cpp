@@ -12,6 +12,7 @@
 
 #include "../common/exported_journals.h"
 #include "base/exception.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
 #include "simulated/simulated_system.h"
@@ -39,7 +40,7 @@ void freshSystem() {
 std::optional<std::u16string> runJournal(std::string bytes) {
     sim::addFile(journal, std::move(bytes));
     try {
-        runEntry(owner, positions, target, freshMemory());
+        runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     } catch (const EConvertError& error) {
         return error.Message();
     }

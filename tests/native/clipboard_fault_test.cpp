@@ -8,6 +8,7 @@
 
 #include "base/exception.h"
 #include "forms/clipboard.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "simulated/simulated_system.h"
 #include "texts_cp932.h"
@@ -140,7 +141,8 @@ TEST(ClipboardFault, RefusedRegistrationRaisesBeforeAnythingIsStored) {
     sim::reset();
     sim::setClipboardText("before");
     sim::refuseFormatRegistration(errorNotEnoughMemory);
-    const EOSError error = raisedBy([] { TClipboard clipboard; });
+    TClipboard clipboard;
+    const EOSError error = raisedBy([&] { clipboard.SetTextBuf("new"); });
     EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotSetText);
     EXPECT_EQ(error.ErrorCode(), errorNotEnoughMemory);
     for (const sim::Event& event : sim::trace()) EXPECT_NE(event.op, sim::Op::openClipboard);
@@ -181,7 +183,10 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
         sim::addFile("C:\\Zorvel\\conf.txt", "T\r\n");
         sim::addFile("C:\\Zorvel\\journal.txt", "3\t1\tA\tB\tC1\r\n3\t1\tA\tB\tC2\r\n");
         sim::failClipboardCall(c.failing, c.nthCall, errorAccessDenied);
-        EXPECT_EQ(raisedBy([] { runEntry(owner, positions, target, freshMemory()); }).ErrorCode(),
+        EXPECT_EQ(raisedBy([] {
+                      runEntry(owner, positions, target, freshMemory(),
+                               main_window::freshClipboard(owner));
+                  }).ErrorCode(),
                   errorAccessDenied)
             << c.name;
 
@@ -201,6 +206,85 @@ TEST(ClipboardFault, EndsTheRunAtTheFailingStep) {
         EXPECT_EQ(trace[trace.size() - 2].wideText, u"Zorvel") << c.name;
         EXPECT_EQ(trace.back().op, sim::Op::taskbarProgressEnd) << c.name;
     }
+}
+
+// The system refuses the text as a reader asks for it: the reader gets nothing and took nothing,
+// and the next store raises the refusal, once.
+TEST(ClipboardFault, ARefusedRenderIsNoTakenTextAndTheNextStoreRaisesIt) {
+    sim::reset();
+    TClipboard& clipboard = main_window::freshClipboard(owner);
+    clipboard.PromiseText("A", CP_ACP);
+    sim::failClipboardCall(sim::Op::setClipboardData, 1, errorNotEnoughMemory);
+    EXPECT_EQ(sim::readClipboard(sim::targetWindow), u"");
+    EXPECT_FALSE(clipboard.TakenBy(sim::targetProcessId));
+    const EOSError error = raisedBy([&] { clipboard.SetTextBuf("B"); });
+    EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotSetText);
+    EXPECT_EQ(error.ErrorCode(), errorNotEnoughMemory);
+    clipboard.SetTextBuf("B");
+    EXPECT_EQ(sim::clipboardText(), "B");
+}
+
+// A run whose paste was given nothing stops with the refusal: at its next put, or, for the last
+// paste of the run, instead of the completion message.
+TEST(ClipboardFault, ARunStopsAtARefusedRender) {
+    struct Case {
+        const char* name;
+        int nthCall;  // of setClipboardData: a put stores 4 times, and the paste's render once
+        std::string refusedStep;
+        std::string lastStep;
+    };
+    const Case cases[] = {
+        // Settled by the focus moving on; the run stops as it puts firstText.
+        {"the first record's type text", 5, "taken T (not the text promised)", "wait 500"},
+        // Settled by the focus once the record is saved; no completion message.
+        {"the last record's third text", 25 + 5 * 4 + 5, "taken C2 (not the text promised)",
+         "wait for the target 105"},
+    };
+    for (const Case& c : cases) {
+        sim::reset();
+        sim::addFile("C:\\Zorvel\\conf.txt", "T\r\n");
+        sim::addFile("C:\\Zorvel\\journal.txt", "3\t1\tA\tB\tC1\r\n3\t1\tA\tB\tC2\r\n");
+        sim::failClipboardCall(sim::Op::setClipboardData, c.nthCall, errorAccessDenied);
+        const EOSError error = raisedBy([] {
+            runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
+        });
+        EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotSetText) << c.name;
+        EXPECT_EQ(error.ErrorCode(), errorAccessDenied) << c.name;
+        const Steps steps = runSteps();
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), c.refusedStep), 1) << c.name;
+        ASSERT_FALSE(steps.empty()) << c.name;
+        EXPECT_EQ(steps.back(), c.lastStep) << c.name;
+    }
+}
+
+// The run looks at Esc between two tries to open the clipboard; the program's clipboard, used
+// after the run, does not: Esc held then is no stop of a run that has ended.
+TEST(ClipboardFault, EscBetweenOpenTriesIsLookedAtOnlyDuringTheRun) {
+    sim::reset();
+    sim::addFile("C:\\Zorvel\\conf.txt", "T\r\n");
+    sim::addFile("C:\\Zorvel\\journal.txt", "3\t1\tA\tB\tC1\r\n");
+    TClipboard& clipboard = main_window::freshClipboard(owner);
+    runEntry(owner, positions, target, freshMemory(), clipboard);
+    ASSERT_EQ(runSteps().back(), "completion message");
+
+    sim::holdClipboardUntil(sim::now() + 60000);
+    sim::holdKeyDown(VK_ESCAPE, 0, sim::now() + 60000);
+    sim::clearTrace();
+    try {
+        clipboard.SetTextBuf("after");
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotOpen);
+    }
+    const std::vector<sim::Event>& trace = sim::trace();
+    EXPECT_EQ(
+        std::count_if(trace.begin(), trace.end(),
+                      [](const sim::Event& event) { return event.op == sim::Op::openClipboard; }),
+        TClipboard::openTries);
+    EXPECT_EQ(
+        std::count_if(trace.begin(), trace.end(),
+                      [](const sim::Event& event) { return event.op == sim::Op::asyncKeyState; }),
+        0);
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // that another program holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "base/exception.h"
 #include "forms/clipboard.h"
+#include "main_window_clipboard.h"
 #include "simulated/simulated_system.h"
+#include "system/system.h"
 #include "texts_cp932.h"
 #include "texts_utf16.h"
 
@@ -21,6 +26,8 @@ protected:
     void SetUp() override {
         sim::reset();
         sim::setClipboardText("before");
+        clipboard.Prepare();
+        sim::clearTrace();
     }
     TClipboard clipboard;
 };
@@ -104,6 +111,7 @@ TEST(ClipboardStore, StoresMarksTextUnicodeAndLocale) {
         sim::setAnsiCodePage(c.ansiCodePage);
         sim::setSystemLocale(c.locale);
         TClipboard clipboard;
+        clipboard.Prepare();
         sim::clearTrace();
         if (c.codePage == 0) {
             clipboard.SetTextBuf(c.text);
@@ -196,6 +204,113 @@ TEST_F(ClipboardTest, HeldClipboardIsRetriedBrieflyThenReported) {
             }
         }
     }
+}
+
+// ---- A promised text, given through the main window's procedure as Windows gives it ----
+
+// Ctrl+V, or a Tab, as the run sends them, to the simulated target form in front.
+void sendKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (const DWORD flags : {DWORD{0}, KEYEVENTF_KEYUP}) {
+        for (const WORD key : keys) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        }
+    }
+    sys::sendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+void sendPaste() { sendKeys({VK_CONTROL, 'V'}); }
+void sendTab() { sendKeys({0x09}); }
+
+const HWND mainWindow = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
+
+std::vector<std::u16string> pastedTexts() {
+    std::vector<std::u16string> texts;
+    for (const sim::FormPaste& paste : sim::formPastes()) texts.push_back(paste.text);
+    return texts;
+}
+
+// The form's paste of a promised text waits until the main window's thread handles sent
+// messages, in any of its waits, and the input after it waits behind; a text given already is
+// pasted at once.
+TEST(PromisedText, APasteWaitsForTheOwnersThreadAndTheInputAfterItWaitsBehind) {
+    struct Case {
+        const char* name;
+        void (*wait)();
+    };
+    const Case cases[] = {
+        {"a wait", [] { sys::sleep(1); }},
+        {"a pause between two tries", [] { sys::retryPause(1); }},
+        {"a look at whether a thread answers", [] { sys::threadAnswers(sim::targetWindow, 100); }},
+    };
+    for (const Case& c : cases) {
+        sim::reset();
+        TClipboard& clipboard = main_window::freshClipboard(mainWindow);
+        clipboard.PromiseText("A", CP_ACP);
+        sendPaste();
+        sendTab();
+        EXPECT_TRUE(sim::formPastes().empty()) << c.name;
+        EXPECT_EQ(sys::focusedWindow(sim::targetWindow), sim::formField(0)) << c.name;
+        EXPECT_FALSE(clipboard.TakenBy(sim::targetProcessId)) << c.name;
+        c.wait();
+        EXPECT_EQ(pastedTexts(), std::vector<std::u16string>{u"A"}) << c.name;
+        EXPECT_EQ(sys::focusedWindow(sim::targetWindow), sim::formField(1)) << c.name;
+        EXPECT_TRUE(clipboard.TakenBy(sim::targetProcessId)) << c.name;
+    }
+
+    sim::reset();
+    TClipboard& clipboard = main_window::freshClipboard(mainWindow);
+    clipboard.SetTextBuf("B");
+    sendPaste();
+    sendTab();
+    EXPECT_EQ(pastedTexts(), std::vector<std::u16string>{u"B"});
+    EXPECT_EQ(sys::focusedWindow(sim::targetWindow), sim::formField(1));
+}
+
+// A clipboard manager reads each text right after the close: a promised one only once the main
+// window's thread waits, before the form's paste, which then reads the text given already.
+TEST(PromisedText, AManagersReadOfAPromisedTextWaitsForTheOwnersThread) {
+    sim::reset();
+    sim::setClipboardManager(true);
+    TClipboard& clipboard = main_window::freshClipboard(mainWindow);
+    clipboard.PromiseText("A", CP_ACP);
+    EXPECT_TRUE(sim::clipboardPromises(CF_UNICODETEXT));
+    sendPaste();
+    EXPECT_TRUE(sim::formPastes().empty());
+    sys::sleep(1);
+    EXPECT_TRUE(clipboard.TakenBy(sim::clipboardManagerProcessId));
+    EXPECT_FALSE(clipboard.TakenBy(sim::targetProcessId));
+    EXPECT_EQ(pastedTexts(), std::vector<std::u16string>{u"A"});
+
+    // A text stored outright is read at the close: the next paste waits for nobody.
+    clipboard.SetTextBuf("B");
+    sendPaste();
+    EXPECT_EQ(pastedTexts(), (std::vector<std::u16string>{u"A", u"B"}));
+}
+
+// The owner hears of its content's end: emptied by another program, it forgets the text and who
+// read it; destroyed, it gives what is still promised for good.
+TEST(PromisedText, TheOwnerWindowHearsOfItsContentsEnd) {
+    sim::reset();
+    TClipboard& clipboard = main_window::freshClipboard(mainWindow);
+    clipboard.PromiseText("A", CP_ACP);
+    ASSERT_EQ(sim::readClipboard(sim::targetWindow), u"A");
+    ASSERT_TRUE(clipboard.TakenBy(sim::targetProcessId));
+    sim::setClipboardText("other");
+    EXPECT_FALSE(clipboard.TakenBy(sim::targetProcessId));
+
+    clipboard.PromiseText("B", CP_ACP);
+    sim::clearTrace();
+    sim::destroyZorvelWindow(mainWindow);
+    EXPECT_FALSE(sim::clipboardPromises(CF_TEXT));
+    EXPECT_FALSE(sim::clipboardPromises(CF_UNICODETEXT));
+    const std::vector<std::string> trace = sim::describedTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "setClipboardData 1 B\\x00"), trace.end());
+    EXPECT_EQ(sim::clipboardText(), "B");
+    EXPECT_EQ(sim::clipboardUnicodeText(), u"B");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "base/exception.h"
 #include "forms/clipboard.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
@@ -84,7 +85,7 @@ protected:
 
 TEST_F(EntrySequence, EntersOneRecordStepByStep) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     EXPECT_TRUE(
         sameSteps(runSteps(), concat({initialWait, recordOfThreeOneABC, {"completion message"}})));
     EXPECT_EQ(sim::clipboardText(), "C");
@@ -92,7 +93,7 @@ TEST_F(EntrySequence, EntersOneRecordStepByStep) {
 
 TEST_F(EntrySequence, BatchesAreBuiltInOrderBeforeTheJournalIsRead) {
     sim::addFile(journal, "");
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     Steps building;
     for (const sim::Event& event : sim::trace()) {
         if (event.op == sim::Op::readFile && event.text == journal) break;
@@ -123,7 +124,7 @@ TEST_F(EntrySequence, DownPressesFollowTheCounts) {
     for (const Case& c : cases) {
         SetUp();
         sim::addFile(journal, c.line);
-        runEntry(owner, positions, target, freshMemory());
+        runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
         const Steps steps = runSteps();
         ASSERT_GT(steps.size(), 14u) << c.line;
         const Steps choiceLists(steps.begin() + 7, steps.begin() + 7 + c.choiceLists.size());
@@ -134,7 +135,7 @@ TEST_F(EntrySequence, DownPressesFollowTheCounts) {
 
 TEST_F(EntrySequence, MissingTextsArePastedEmpty) {
     sim::addFile(journal, "0\t0\tA");
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     const Steps steps = runSteps();
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "put "), 2);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "paste "), 2);
@@ -146,7 +147,7 @@ TEST_F(EntrySequence, MissingTextsArePastedEmpty) {
 
 TEST_F(EntrySequence, EmptyJournalWaitsAndReports) {
     sim::addFile(journal, "");
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     EXPECT_EQ(runSteps(), concat({initialWait, {"completion message"}}));
     EXPECT_EQ(sim::clipboardText(), "before the run");
 }
@@ -171,7 +172,7 @@ TEST_F(EntrySequence, BadLineEndsTheRunBeforeAnythingIsSent) {
         SetUp();
         sim::addFile(journal, c.journal);
         try {
-            runEntry(owner, positions, target, freshMemory());
+            runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
             ADD_FAILURE() << c.name << ": no error";
         } catch (const EConvertError& error) {
             EXPECT_EQ(error.Message(),
@@ -204,7 +205,7 @@ TEST_F(EntrySequence, HeldClipboardEndsTheRunAtThatStep) {
         // The second record's n-th clipboard step meets a clipboard held for a minute.
         sim::holdClipboardAtOpen(static_cast<int>(clipboardSteps.size() + n + 1), 1000000);
         try {
-            runEntry(owner, positions, target, freshMemory());
+            runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
             ADD_FAILURE() << "clipboard step " << n << " did not fail";
         } catch (const Exception& error) {
             EXPECT_EQ(error.Message(), texts_utf16::clipboardCannotOpen) << n;
@@ -223,7 +224,7 @@ TEST_F(EntrySequence, BrieflyHeldClipboardDelaysOnlyByItsRetries) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     // Taken by another program at the paste of the first text (at 4500 ms), for 60 ms.
     sim::holdClipboardAtOpen(2, 4560);
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     Steps expected = concat({initialWait, recordOfThreeOneABC, {"completion message"}});
     expected[17] = "put A (after 3 retries)";
     EXPECT_TRUE(sameSteps(runSteps(), expected));
@@ -237,7 +238,7 @@ TEST_F(EntrySequence, EveryRecordWaits4900Ms) {
         std::string lines;
         for (int i = 0; i < records; ++i) lines += "2\t2\tA\tB\tC\r\n";
         sim::addFile(journal, lines);
-        runEntry(owner, positions, target, freshMemory());
+        runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
         const std::uint64_t expected = 2000u + 4900u * static_cast<unsigned>(records);
         EXPECT_EQ(sim::now(), expected) << records;
         EXPECT_EQ(totalOf(sim::Op::sleep), expected) << records;
@@ -252,7 +253,7 @@ TEST_F(EntrySequence, UnicodeTextsFollowTheirCodePagesOnAnEnglishSystem) {
     sim::setSystemLocale(0x0409);
     sim::addFile(conf, "Typ\xe9\r\n");
     sim::addFile(journal, "3\t1\tA\xe9\tB\tC\r\n");
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     Steps expected = concat({initialWait, recordOfThreeOneABC, {"completion message"}});
     // Texts from the files are in the system's code page; the partition is ours, in 932.
     std::replace(expected.begin(), expected.end(), "put T"s, "put Typ\xe9"s);
@@ -266,7 +267,7 @@ TEST_F(EntrySequence, UnicodeTextsFollowTheirCodePagesOnAnEnglishSystem) {
 
 TEST_F(EntrySequence, ClipboardFormatsAreRegisteredOncePerRun) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     const auto& trace = sim::trace();
     auto entering = std::find_if(trace.begin(), trace.end(), [](const sim::Event& event) {
         return event.op == sim::Op::sleep;
@@ -289,7 +290,7 @@ TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     sim::setScreenSize(1920, 0);
     try {
-        runEntry(owner, positions, target, freshMemory());
+        runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), texts_utf16::screenSizeUnknown);
@@ -307,7 +308,8 @@ TEST_F(EntrySequence, ZeroScreenSizeEndsTheRunBeforeAnythingIsSent) {
 TEST_F(EntrySequence, PositionOffTheDesktopEndsTheRunBeforeAnythingIsSent) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
     try {
-        runEntry(owner, RecordedPositions{100, 200, -300, 400}, target, freshMemory());
+        runEntry(owner, RecordedPositions{100, 200, -300, 400}, target, freshMemory(),
+                 main_window::freshClipboard(owner));
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), texts_utf16::positionOffDesktop);
@@ -399,8 +401,9 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
         } else {
             sim::holdKeyDownAfterSends(VK_ESCAPE, c.afterSends, 100);
         }
-        runEntry(owner, positions, target,
-                 freshMemory());  // the stop is no error: it returns as after any run
+        runEntry(owner, positions, target, freshMemory(),
+                 main_window::freshClipboard(
+                     owner));  // the stop is no error: it returns as after any run
         EXPECT_TRUE(sameSteps(runSteps(), c.steps)) << c.name;
         EXPECT_EQ(sim::clipboardText(), c.clipboard) << c.name;
         // The notice comes at the look that saw the key, at most 20 ms after it went down.
@@ -416,7 +419,7 @@ TEST_F(EntrySequence, EscStopsTheRunWhereverItIsSeen) {
 // (That every send has a look of its own right before it, the step lists show.)
 TEST_F(EntrySequence, EscIsLookedAtEvery20MsOfEveryWait) {
     sim::addFile(journal, "3\t1\tA\tB\tC\r\n");
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     std::vector<std::uint64_t> looks;
     std::uint64_t lastSendAt = 0;
     for (const sim::Event& event : sim::trace()) {
@@ -458,7 +461,7 @@ TEST_F(EntrySequence, FineTimerLastsExactlyTheRun) {
         if (std::string(c.name) == "the clipboard held") sim::holdClipboardUntil(1000000);
         sim::refuseTimerPeriod(c.refused);
         try {
-            runEntry(owner, positions, target, freshMemory());
+            runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
         } catch (const Exception&) {
         }
         Steps around;  // the timer calls and what bounds the run

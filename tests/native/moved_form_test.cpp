@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "input/place_note.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "simulated/simulated_system.h"
 #include "texts_utf16.h"
@@ -99,7 +100,7 @@ protected:
         const NotedPlaces noted{placeAt({recorded.firstPosX, recorded.firstPosY}),
                                 placeAt({recorded.nextPosX, recorded.nextPosY})};
         change();
-        runEntry(owner, recorded, noted, memory);
+        runEntry(owner, recorded, noted, memory, main_window::freshClipboard(owner));
         return runSteps();
     }
 };

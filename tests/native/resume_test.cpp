@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
@@ -76,7 +77,7 @@ public:
         // Esc held from that moment of this press on, or not at all.
         const std::uint64_t escAt = escAtMs != 0 ? sim::now() + escAtMs : 0;
         sim::holdKeyDown(VK_ESCAPE, escAt, escAtMs != 0 ? escAt + 100 : 0);
-        runEntry(owner, positions, target, memory);
+        runEntry(owner, positions, target, memory, main_window::freshClipboard(owner));
     }
     // The first run stops with Esc in record 2, after its click on the type field.
     void stopInLineTwo() { press(IDOK, 2000 + 4900 + 700); }
@@ -165,7 +166,8 @@ TEST_F(Resume, NoQuestionUnlessTheFilesAreAsTheStoppedRunReadThem) {
         {"a precondition message since",
          [](Resume& test) {
              sim::clearTrace();
-             runEntry(owner, RecordedPositions{100, 200, 0, 0}, target, test.memory);
+             runEntry(owner, RecordedPositions{100, 200, 0, 0}, target, test.memory,
+                      main_window::freshClipboard(owner));
          },
          true},
         {"Esc in the initial wait of a resumed run", [](Resume& test) { test.press(IDYES, 1000); },

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
@@ -65,7 +66,7 @@ TEST_F(RunProgress, CaptionTellsTheLineAndTheMinutesLeft) {
     for (std::size_t i = 0; i < moments.size(); ++i) {
         sim::at(moments[i].atMs, [&seen, i] { seen[i] = sim::windowCaption(); });
     }
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     for (std::size_t i = 0; i < moments.size(); ++i) {
         EXPECT_EQ(seen[i], moments[i].caption) << "at " << moments[i].atMs << " ms";
     }
@@ -125,7 +126,7 @@ TEST_F(RunProgress, CaptionAndTaskbarAreAtRestBeforeEveryBoxThatEndsTheRun) {
         if (c.escAtMs != 0) sim::holdKeyDown(VK_ESCAPE, c.escAtMs, c.escAtMs + 100);
         if (c.clipboardHeld) sim::holdClipboardUntil(1000000);
         try {
-            runEntry(owner, positions, target, freshMemory());
+            runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
         } catch (const Exception&) {
         }
         std::vector<std::string> calls;

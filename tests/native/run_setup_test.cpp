@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "run/run_setup.h"
 #include "simulated/simulated_system.h"
@@ -140,7 +141,8 @@ TEST_F(RunSetup, RefusesWithTheFirstFailingMessageOnly) {
         EXPECT_EQ(setUpTrace(), c.trace) << c.name;
 
         sim::clearTrace();
-        runEntry(owner, c.positions, target, trace_steps::freshMemory());
+        runEntry(owner, c.positions, target, trace_steps::freshMemory(),
+                 main_window::freshClipboard(owner));
         EXPECT_EQ(setUpTrace(), c.trace) << c.name << " (whole run)";
     }
 }
@@ -200,7 +202,8 @@ TEST_F(RunSetup, FailedModulePathThrowsEOSErrorBeforeAnythingElse) {
     sim::addFile(conf, "type");
     sim::failModuleFileName(122);  // ERROR_INSUFFICIENT_BUFFER: the path did not fit
     try {
-        runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
+        runEntry(owner, bothRecorded, target, trace_steps::freshMemory(),
+                 main_window::freshClipboard(owner));
         ADD_FAILURE() << "no error";
     } catch (const EOSError& error) {
         EXPECT_EQ(error.ErrorCode(), 122u);
@@ -219,7 +222,8 @@ TEST_F(RunSetup, SettingsFileHeldForWritingThrowsWithItsPath) {
     sim::addFile(conf, "type");
     sim::holdFileForWriting(conf, true);
     try {
-        runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
+        runEntry(owner, bothRecorded, target, trace_steps::freshMemory(),
+                 main_window::freshClipboard(owner));
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& error) {
         EXPECT_EQ(error.Message(), cannotOpen(conf));
@@ -237,7 +241,8 @@ TEST_F(RunSetup, JournalIsLoadedAfterSetUpAndMayBeHeldForWriting) {
     sim::addFile("C:\\\\conf.txt", "type");
     sim::holdFileForWriting(rootJournal, true);
     try {
-        runEntry(owner, bothRecorded, target, trace_steps::freshMemory());
+        runEntry(owner, bothRecorded, target, trace_steps::freshMemory(),
+                 main_window::freshClipboard(owner));
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& error) {
         EXPECT_EQ(error.Message(), cannotOpen(rootJournal));

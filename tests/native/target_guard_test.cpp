@@ -9,6 +9,7 @@
 #include <string>
 
 #include "input/place_note.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
@@ -156,7 +157,7 @@ TEST_F(TargetGuard, StopsBeforeTheNextSendWheneverTheTargetIsNotWhereItWas) {
     for (const Case& c : cases) {
         SetUp();
         c.disturb();
-        runEntry(owner, positions, target, freshMemory());
+        runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
         EXPECT_TRUE(sameSteps(runSteps(), c.steps)) << c.name;
         EXPECT_EQ(sim::clipboardText(), c.clipboard) << c.name;
         EXPECT_EQ(sim::timerPeriodsHeld(), 0) << c.name;
@@ -197,7 +198,7 @@ TEST_F(TargetGuard, GoesOnWhereTheTargetIsTheRecordedProgramsWindow) {
     for (const Case& c : cases) {
         SetUp();
         c.arrange();
-        runEntry(owner, positions, target, freshMemory());
+        runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
         EXPECT_TRUE(
             sameSteps(runSteps(), concat({initialWait, record, record, {"completion message"}})))
             << c.name;
@@ -211,7 +212,7 @@ TEST_F(TargetGuard, AnotherProgramOrClassIsNotTheTarget) {
         SetUp();
         NotedPlaces noted = target;
         noted.first.program = program;
-        runEntry(owner, positions, noted, freshMemory());
+        runEntry(owner, positions, noted, freshMemory(), main_window::freshClipboard(owner));
         EXPECT_TRUE(sameSteps(
             runSteps(),
             concat(
@@ -259,7 +260,7 @@ TEST_F(TargetGuard, WhatIsNotedUnderAPoint) {
 TEST_F(TargetGuard, EscIsLookedAtBetweenTheClipboardsTries) {
     sim::holdClipboardAtOpen(1, 1000000);
     sim::holdKeyDown(VK_ESCAPE, 3050, 3150);
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     EXPECT_TRUE(
         sameSteps(runSteps(), concat({initialWait,
                                       firstSteps(3),

@@ -345,9 +345,10 @@ inline Steps runSteps() {
     // The data promised by the last put, by format, for the renders that give it.
     std::vector<Stored> promisedData;
     std::vector<Render> renders;
-    // A render by the target with the promised data, right after its paste, is part of the
-    // paste's step; any other is a step of its own: "taken A" by the target, "read A by N" by
-    // another process N, "(not the text promised)" when the data differ.
+    // A render by the target with the promised data, the first after its paste (read in
+    // the run's next wait), is part of the paste's step; any other is a step of its own: "taken A"
+    // by the target, "read A by N" by another process N, "(not the text promised)" when the data
+    // differ.
     auto renderStep = [&](const Render& render) {
         std::string step = render.process == sim::targetProcessId
                                ? "taken " + clipboard
@@ -358,6 +359,17 @@ inline Steps runSteps() {
             });
         if (!render.given || !right) step += " (not the text promised)";
         return step;
+    };
+    // The target's paste waits for its text until the run next handles sent messages (its next
+    // wait): its render, the first by the target after the paste, is part of the paste's step.
+    bool pasteUnread = false;
+    auto addRenderStep = [&](const Render& render) {
+        const std::string step = renderStep(render);
+        if (pasteUnread && step == "taken " + clipboard) {
+            pasteUnread = false;
+            return;
+        }
+        steps.push_back(step);
     };
     const sim::Event* conversion = nullptr;  // the latest text converted to UTF-16
     // The looks made since the last step.
@@ -371,11 +383,11 @@ inline Steps runSteps() {
         switch (event.op) {
         case sim::Op::monotonicClock:
             steps.push_back(waitStep(trace, i, renders));
-            for (const Render& render : renders) steps.push_back(renderStep(render));
+            for (const Render& render : renders) addRenderStep(render);
             renders.clear();
             break;
         case sim::Op::clipboardOpenWindow:
-            steps.push_back(renderStep(renderAt(trace, i)));
+            addRenderStep(renderAt(trace, i));
             break;
         case sim::Op::focusedWindow:
             ++i;  // where the target's focus is as its paste goes out
@@ -443,14 +455,7 @@ inline Steps runSteps() {
             }
             if (!event.succeeded) name += " -> refused";
             ++i;
-            // The target reads the text the moment it gets the paste.
-            if (batch == "paste" && i < trace.size() &&
-                trace[i].op == sim::Op::clipboardOpenWindow) {
-                std::size_t after = i;
-                const Render render = renderAt(trace, after);
-                const std::string step = renderStep(render);
-                if (step == "taken " + clipboard) i = after;
-            }
+            if (batch == "paste") pasteUnread = true;
             steps.push_back(name);
             escLooked = frontLooked = false;
             positionLooked.reset();
@@ -487,6 +492,7 @@ inline Steps runSteps() {
             ++i;
             break;
         case sim::Op::openClipboard: {
+            pasteUnread = false;
             int tries = 0;
             bool opened = false;
             bool unowned = false;

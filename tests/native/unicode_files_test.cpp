@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "main_window_clipboard.h"
 #include "run/entry_run.h"
 #include "simulated/simulated_system.h"
 #include "tests/common/expected_text.h"
@@ -47,7 +48,7 @@ std::vector<std::u16string> unicodePuts() {
 // The message the run ended with before sending anything, or an empty text.
 std::u16string runEndingWithAnError() {
     try {
-        runEntry(owner, positions, target, freshMemory());
+        runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     } catch (const Exception& error) {
         return error.Message();
     }
@@ -77,7 +78,7 @@ TEST_F(UnicodeFiles, EveryTextReachesTheClipboardExactly) {
     // code page 932 lacks: one beyond the BMP (a surrogate pair), Hangul, the euro sign.
     sim::addFile(conf, utf16LittleEndian(u"Überweisung 𠮷\r\nignored\r\n"));
     sim::addFile(journal, "2\t1\t𠮷野家\t한국어 €\tﾃｽﾄ ✓ 𩸽\r\n");
-    runEntry(owner, positions, target, freshMemory());
+    runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
 
     const JournalRecord record{2, 1, "𠮷野家", "한국어 €", "ﾃｽﾄ ✓ 𩸽"};
     EXPECT_TRUE(

@@ -136,7 +136,8 @@ std::string ansiOf(const std::wstring& text) {
     return bytes;
 }
 
-// The main window, built as the program builds it, owns the clipboard.
+// The main window, built as the program builds it, owns the clipboard: the application's object,
+// which the window hands the clipboard's messages.
 using PromisedClipboard = MainWindowTest;
 
 // 表仕切 in Shift-JIS (a 0x5C trail byte), and 𠮷野家 in UTF-8 (beyond the BMP and code page 932).
@@ -170,7 +171,7 @@ TEST_F(PromisedClipboard, AReaderGetsTheTextWhileTheOwnerSleepsAndIsNoted) {
          bytesOf(unicodeShiftJis)},
     };
     const DWORD us = GetCurrentProcessId();
-    TClipboard clipboard(core->Handle());
+    TClipboard& clipboard = application.Clipboard;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clipboard.PromiseText(c.text, c.codePage);
@@ -365,7 +366,7 @@ Read readClipboard(UINT format) {
 }
 
 TEST_F(PromisedClipboard, TheOwnersEndGivesWhatIsStillPromised) {
-    TClipboard clipboard(core->Handle());
+    TClipboard& clipboard = application.Clipboard;
     clipboard.PromiseText(shiftJis, 932);
     ASSERT_TRUE(DestroyWindow(core->Handle()));
     EXPECT_EQ(GetClipboardOwner(), nullptr);
@@ -380,7 +381,7 @@ TEST_F(PromisedClipboard, TheOwnersEndGivesWhatIsStillPromised) {
 }
 
 TEST_F(PromisedClipboard, TheOwnersEndLeavesAnotherProgramsTextAlone) {
-    TClipboard clipboard(core->Handle());
+    TClipboard& clipboard = application.Clipboard;
     clipboard.PromiseText(shiftJis, 932);
     {
         OtherProgramsText other;
