@@ -43,6 +43,7 @@ bool readAs(HWND window, UINT format, bool traced) {
         s.clipboardRenderer(format);
         s.tracing = tracing;
         s.promisedFormats.erase(format);
+        if (traced) simulated::noteRendered(window, format);
     }
     s.clipboardOpen = false;
     s.clipboardOpenWindow = nullptr;
@@ -169,6 +170,7 @@ bool openClipboard(HWND owner) {
         s.clipboardHoldAtOpen = 0;
     }
     event.succeeded = !s.clipboardOpen && s.clock >= s.clipboardHeldUntil;
+    simulated::noteClipboardOpen(owner, event.succeeded);
     if (event.succeeded) {
         s.clipboardOpen = true;
         s.clipboardOpenWindow = owner;
@@ -190,6 +192,7 @@ bool emptyClipboard() {
         state().promisedFormats.clear();
         state().clipboardOwner = state().clipboardOpenWindow;
     }
+    simulated::noteClipboardCall(event);
     return event.succeeded;
 }
 
@@ -202,6 +205,7 @@ bool setClipboardData(UINT format, std::string_view bytes) {
         state().clipboard[format] = std::string(bytes);
         state().promisedFormats.erase(format);
     }
+    simulated::noteClipboardCall(event);
     return event.succeeded;
 }
 
@@ -213,6 +217,7 @@ bool promiseClipboardData(UINT format) {
         state().clipboard.erase(format);
         state().promisedFormats.insert(format);
     }
+    simulated::noteClipboardCall(event);
     return event.succeeded;
 }
 
@@ -221,6 +226,7 @@ bool closeClipboard() {
     event.succeeded = state().clipboardOpen;
     state().clipboardOpen = false;
     state().clipboardOpenWindow = nullptr;
+    simulated::noteClipboardClosed();
     if (event.succeeded) simulated::clipboardClosedByZorvel();
     return event.succeeded;
 }

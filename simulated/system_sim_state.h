@@ -54,6 +54,8 @@ struct SimulatedSystem {
     DWORD formatRegistrationError = 0;
     std::uint64_t operations = 0;
     std::vector<sim::Event> trace;
+    std::vector<sim::Step> steps;
+    std::optional<std::size_t> openClipboardStep;  // the step of the OpenClipboard now open
     struct Desktop {
         int left, top, width, height;
     };
@@ -140,6 +142,18 @@ SimulatedSystem& state();
 // Counts the operation and, while tracing is on, appends it to the trace; the caller fills in the
 // rest of the event.
 sim::Event& record(sim::Op op);
+
+// The run's steps (system_sim_steps.cpp). A new step of `kind` at the clock's time, for the caller
+// to fill in; null while tracing is off.
+sim::Step* noteStep(sim::StepKind kind);
+// A SendInput call's step, its records decoded: a click, a key, a paste or another send.
+void noteSend(const INPUT* inputs, UINT count, bool taken);
+// An empty or a store made while the clipboard is open, added to the step of its open.
+void noteClipboardOpen(HWND owner, bool opened);
+void noteClipboardCall(const sim::Event& call);
+void noteClipboardClosed();
+// A promised format given (or not) by its owner to `window`, which opened the clipboard to read it.
+void noteRendered(HWND window, UINT format);
 
 // Registered clipboard formats by name, kept by system_sim_clipboard.cpp.
 std::map<std::u16string, UINT, std::less<>>& registeredFormats();
