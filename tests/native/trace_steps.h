@@ -164,6 +164,13 @@ inline std::string keyName(UINT virtualKey) {
     }
 }
 
+// The caption shown while the run waits for the target beyond its fixed waits, told by its words
+// after the line numbers: "入力先の応答を待っています".
+inline bool isWaitingCaption(const sim::Step& caption) {
+    const std::u16string_view waiting = texts_utf16::waitingCaption;
+    return caption.text.ends_with(waiting.substr(waiting.rfind(u"%s") + 2));
+}
+
 // The steps that pass while the run waits or looks before an action: pauses, looks at the keys
 // and at the target, captions, texts converted, and promised texts given meanwhile.
 inline bool partOfAWait(const sim::Step& step) {
@@ -197,8 +204,7 @@ inline std::size_t segmentEnd(const std::vector<sim::Step>& steps, std::size_t b
                    (step.kind == sim::StepKind::targetLook && step.answerLook)) {
             escLooked = false;
         } else if (step.kind == sim::StepKind::caption) {
-            if (step.text.ends_with(texts_utf16::waitingCaption.substr(
-                    texts_utf16::waitingCaption.rfind(u"%s") + 2))) {
+            if (isWaitingCaption(step)) {
                 waitingShown = true;
             } else if (!waitingShown) {
                 return i == begin ? i + 1 : i;
@@ -291,9 +297,7 @@ inline Steps runSteps() {
                 if (step.done) keyDown = step.key;
                 break;
             case sim::StepKind::caption:
-                waitingShown =
-                    waitingShown || step.text.ends_with(texts_utf16::waitingCaption.substr(
-                                        texts_utf16::waitingCaption.rfind(u"%s") + 2));
+                waitingShown = waitingShown || isWaitingCaption(step);
                 break;
             case sim::StepKind::conversion:
                 conversion = &step;
