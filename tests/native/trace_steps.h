@@ -224,8 +224,8 @@ inline std::size_t segmentEnd(const std::vector<sim::Step>& steps, std::size_t b
 // "wait for the target N" when it showed the waiting caption, "settled at once" when it looked at
 // the target and found the paste settled without a pause, "<key> cut the wait short" when a look
 // found a key down. A promised text given meanwhile follows it: "taken A" by the target, "read A
-// by N" by another process N, "(not the text promised)" when the data differ; one given to the
-// target right after its paste is part of the paste's step.
+// by N" by another process N, "(not the text promised)" when the data differ; the target's read
+// of a pasted text, whenever it comes before the next put, is part of the paste's step.
 //
 // A send without a look at Esc before it shows "(Esc not looked at)"; a look that finds Esc down
 // outside a wait shows "Esc seen", and the removal of queued Esc messages "drop queued Esc". The
@@ -264,6 +264,17 @@ inline Steps runSteps() {
             });
         if (!render.done || !right) step += " (not the text promised)";
         return step;
+    };
+    // A paste whose text the target has not read yet: its read, whenever it comes before the next
+    // put, is the paste's own and no step.
+    bool pasteUnread = false;
+    auto showRender = [&](const sim::Step& render) {
+        const std::string step = renderStep(render);
+        if (pasteUnread && step == "taken " + clipboard) {
+            pasteUnread = false;
+        } else {
+            steps.push_back(step);
+        }
     };
     const sim::Step* conversion = nullptr;  // the latest text converted to UTF-16
     // The looks made since the last step.
@@ -317,7 +328,7 @@ inline Steps runSteps() {
             steps.push_back("settled at once");
         }
         if (aWait) escLooked = false;
-        for (const sim::Step* render : renders) steps.push_back(renderStep(*render));
+        for (const sim::Step* render : renders) showRender(*render);
     };
 
     std::size_t i = 0;
@@ -335,7 +346,7 @@ inline Steps runSteps() {
         }
         switch (step.kind) {
         case sim::StepKind::rendered:
-            steps.push_back(renderStep(step));
+            showRender(step);
             ++i;
             break;
         case sim::StepKind::frontLook:
@@ -371,12 +382,7 @@ inline Steps runSteps() {
             }
             if (!step.done) name += " -> refused";
             ++i;
-            // The target reads the text the moment it gets the paste.
-            if (batch == "paste" && i < recorded.size() &&
-                recorded[i].kind == sim::StepKind::rendered &&
-                renderStep(recorded[i]) == "taken " + clipboard) {
-                ++i;
-            }
+            if (batch == "paste") pasteUnread = true;
             steps.push_back(name);
             escLooked = frontLooked = false;
             positionLooked.reset();
@@ -427,6 +433,7 @@ inline Steps runSteps() {
                 std::string(unowned ? " (not owned by the main window)" : "") +
                 (frontLooked ? "" : " (front not looked at)");
             frontLooked = false;
+            pasteUnread = false;
             if (escSeen) {
                 steps.push_back("clipboard tried " + std::to_string(tries) +
                                 " times, then Esc seen" + ownerNote);
