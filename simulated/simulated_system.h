@@ -117,6 +117,15 @@ enum class StepKind {
     dropQueuedKeys,  // the queued messages of `key` removed
 };
 
+// An empty, a store or a promise made while the clipboard was open.
+struct ClipboardCall {
+    Op op = Op::emptyClipboard;
+    bool succeeded = true;
+    UINT format = 0;
+    std::string bytes;  // what was stored
+    std::string line;   // the call as the trace describes it
+};
+
 struct Step {
     StepKind kind = StepKind::wait;
     std::uint64_t at = 0;  // virtual clock, in ms
@@ -137,7 +146,7 @@ struct Step {
     std::u16string text;
     std::u16string boxCaption;
     std::vector<INPUT> inputs;
-    std::vector<Event> calls;
+    std::vector<ClipboardCall> calls;
 };
 
 const std::vector<Step>& steps();

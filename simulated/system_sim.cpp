@@ -424,7 +424,10 @@ std::string Event::describe() const {
     return line;
 }
 
-void reset() { state() = freshSystem(); }
+void reset() {
+    state() = freshSystem();
+    simulated::clearSteps();
+}
 
 void setScreenSize(int width, int height) {
     state().screenWidth = width;
@@ -447,8 +450,7 @@ std::vector<std::string> describedTrace() {
 std::uint64_t operationCount() { return state().operations; }
 void clearTrace() {
     state().trace.clear();
-    state().steps.clear();
-    state().openClipboardStep.reset();
+    simulated::clearSteps();
 }
 void setAnsiCodePage(UINT codePage) { state().ansiCodePage = codePage; }
 void setSystemLocale(LCID locale) { state().systemLocale = locale; }
@@ -496,7 +498,7 @@ int messageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     event.caption = caption;
     event.value = style;
     event.result = static_cast<UINT>(state().messageBoxAnswer);
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::messageBox)) {
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::messageBox)) {
         step->window = owner;
         step->text = text;
         step->boxCaption = caption;
@@ -591,13 +593,16 @@ int systemMetrics(int index) {
 
 void sleep(DWORD milliseconds) {
     record(sim::Op::sleep).value = milliseconds;
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::wait)) step->ms = milliseconds;
-    advanceClock(milliseconds + state().pauseOvershoot);
+    const SimulatedSystem& s = state();
+    if (sim::Step* step = simulated::noteStep(s, sim::StepKind::wait)) step->ms = milliseconds;
+    advanceClock(milliseconds + s.pauseOvershoot);
 }
 
 void retryPause(DWORD milliseconds) {
     record(sim::Op::retryPause).value = milliseconds;
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::retryPause)) step->ms = milliseconds;
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::retryPause)) {
+        step->ms = milliseconds;
+    }
     advanceClock(milliseconds);
 }
 
@@ -633,7 +638,7 @@ std::u16string toUtf16(UINT codePage, std::string_view bytes) {
     if (from == nullptr) return {};
     std::u16string converted = convertToUtf16(from, bytes);
     if (state().tracing) event.wideText = converted;
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::conversion)) {
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::conversion)) {
         step->codePage = codePage;
         step->bytes = bytes;
         step->text = converted;
@@ -660,7 +665,7 @@ SHORT asyncKeyState(int virtualKey) {
     const bool down = stillInjected || (found != holds.end() && now >= found->second.downAt &&
                                         now < found->second.upAt);
     event.result = down ? 0x8000 : 0;
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::keyLook)) {
+    if (sim::Step* step = simulated::noteStep(s, sim::StepKind::keyLook)) {
         step->key = static_cast<UINT>(virtualKey);
         step->done = down;
     }
@@ -687,7 +692,7 @@ void endTimerPeriod(UINT milliseconds) {
 
 void removeQueuedKeyMessages(int virtualKey) {
     record(sim::Op::removeQueuedKeyMessages).value = static_cast<UINT>(virtualKey);
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::dropQueuedKeys)) {
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::dropQueuedKeys)) {
         step->key = static_cast<UINT>(virtualKey);
     }
 }
@@ -702,7 +707,8 @@ void setWindowCaption(HWND window, std::u16string_view caption) {
     event.window = window;
     event.wideText = caption;
     state().caption = caption;
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::caption)) step->text = caption;
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::caption))
+        step->text = caption;
 }
 
 void taskbarProgress(HWND window, std::uint64_t completed, std::uint64_t total) {

@@ -113,7 +113,8 @@ HWND windowFromPoint(POINT point) {
     sim::Event& event = record(sim::Op::windowFromPoint);
     event.point = point;
     event.window = desktopWindow;
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::pointLook)) step->point = point;
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::pointLook))
+        step->point = point;
     const auto& windows = state().windows;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (!it->visible || !inside(point, it->left, it->top, it->width, it->height)) continue;
@@ -134,7 +135,7 @@ HWND rootWindow(HWND window) {
 HWND foregroundWindow() {
     sim::Event& event = record(sim::Op::foregroundWindow);
     event.window = state().foreground;
-    simulated::noteStep(sim::StepKind::frontLook);
+    simulated::noteStep(state(), sim::StepKind::frontLook);
     return event.window;
 }
 

@@ -128,7 +128,7 @@ bool threadAnswers(HWND window, DWORD timeoutMs) {
         answered = !busy();
     }
     if (s.tracing && at < s.trace.size()) s.trace[at].result = answered ? 1 : 0;
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::targetLook)) {
+    if (sim::Step* step = simulated::noteStep(s, sim::StepKind::targetLook)) {
         step->window = window;
         step->answerLook = true;
         step->done = answered;
@@ -142,7 +142,8 @@ HWND focusedWindow(HWND window) {
     event.window = window;
     const HWND focus = ofTargetProcess(window) ? sim::formField(state().formStop) : nullptr;
     event.result = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(focus));
-    if (sim::Step* step = simulated::noteStep(sim::StepKind::targetLook)) step->window = window;
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::targetLook))
+        step->window = window;
     return focus;
 }
 

@@ -54,8 +54,6 @@ struct SimulatedSystem {
     DWORD formatRegistrationError = 0;
     std::uint64_t operations = 0;
     std::vector<sim::Event> trace;
-    std::vector<sim::Step> steps;
-    std::optional<std::size_t> openClipboardStep;  // the step of the OpenClipboard now open
     struct Desktop {
         int left, top, width, height;
     };
@@ -144,8 +142,13 @@ SimulatedSystem& state();
 sim::Event& record(sim::Op op);
 
 // The run's steps (system_sim_steps.cpp). A new step of `kind` at the clock's time, for the caller
-// to fill in; null while tracing is off.
-sim::Step* noteStep(sim::StepKind kind);
+// to fill in; null while tracing is off, without a call, for the same reason as state().
+sim::Step& addStep(sim::StepKind kind);
+// No steps, by reset() and clearTrace().
+void clearSteps();
+inline sim::Step* noteStep(const SimulatedSystem& system, sim::StepKind kind) {
+    return system.tracing ? &addStep(kind) : nullptr;
+}
 // A SendInput call's step, its records decoded: a click, a key, a paste or another send.
 void noteSend(const INPUT* inputs, UINT count, bool taken);
 // An empty or a store made while the clipboard is open, added to the step of its open.

@@ -12,6 +12,17 @@ using simulated::state;
 
 namespace {
 
+// Kept apart from the rest of the system's state, which every operation reaches.
+struct StepLog {
+    std::vector<sim::Step> steps;
+    std::optional<std::size_t> openClipboard;  // the step of the OpenClipboard now open
+};
+
+StepLog& log() {
+    static StepLog log;
+    return log;
+}
+
 // The pixel a normalised absolute coordinate lands on. Over the primary screen the system maps
 // coordinate c onto pixel ceil(c * size / 65535), which gives back every pixel p that was written
 // as p * 65535 / size; over the virtual desktop it truncates c * size / 65536 from the desktop's
@@ -66,17 +77,20 @@ bool isKey(const INPUT& input, UINT virtualKey, bool down) {
 
 namespace simulated {
 
-sim::Step* noteStep(sim::StepKind kind) {
-    SimulatedSystem& s = state();
-    if (!s.tracing) return nullptr;
-    sim::Step& step = s.steps.emplace_back();
+sim::Step& addStep(sim::StepKind kind) {
+    sim::Step& step = log().steps.emplace_back();
     step.kind = kind;
-    step.at = s.clock;
-    return &step;
+    step.at = state().clock;
+    return step;
+}
+
+void clearSteps() {
+    log().steps.clear();
+    log().openClipboard.reset();
 }
 
 void noteSend(const INPUT* inputs, UINT count, bool taken) {
-    sim::Step* step = noteStep(sim::StepKind::send);
+    sim::Step* step = noteStep(state(), sim::StepKind::send);
     if (step == nullptr) return;
     step->done = taken;
     if (count == 3 && isButton(inputs[1], MOUSEEVENTF_LEFTDOWN) &&
@@ -104,28 +118,29 @@ void noteSend(const INPUT* inputs, UINT count, bool taken) {
 
 void noteClipboardOpen(HWND owner, bool opened) {
     SimulatedSystem& s = state();
-    sim::Step* step = noteStep(sim::StepKind::clipboard);
+    sim::Step* step = noteStep(state(), sim::StepKind::clipboard);
     if (step == nullptr) return;
     step->window = owner;
     step->done = opened;
     step->codePage = s.ansiCodePage;
     step->locale = s.systemLocale;
-    if (opened) s.openClipboardStep = s.steps.size() - 1;
+    if (opened) log().openClipboard = log().steps.size() - 1;
 }
 
 void noteClipboardCall(const sim::Event& call) {
     SimulatedSystem& s = state();
-    if (s.tracing && s.openClipboardStep) s.steps[*s.openClipboardStep].calls.push_back(call);
+    if (!s.tracing || !log().openClipboard) return;
+    log().steps[*log().openClipboard].calls.push_back(
+        {call.op, call.succeeded, call.value, call.text, call.describe()});
 }
 
 void noteClipboardClosed() {
-    SimulatedSystem& s = state();
-    if (s.tracing && s.openClipboardStep) s.steps[*s.openClipboardStep].closed = true;
-    s.openClipboardStep.reset();
+    if (state().tracing && log().openClipboard) log().steps[*log().openClipboard].closed = true;
+    log().openClipboard.reset();
 }
 
 void noteRendered(HWND window, UINT format) {
-    sim::Step* step = noteStep(sim::StepKind::rendered);
+    sim::Step* step = noteStep(state(), sim::StepKind::rendered);
     if (step == nullptr) return;
     const sim::Window* reader = findWindow(window);
     step->window = window;
@@ -140,6 +155,6 @@ void noteRendered(HWND window, UINT format) {
 
 namespace sim {
 
-const std::vector<Step>& steps() { return state().steps; }
+const std::vector<Step>& steps() { return log().steps; }
 
 }  // namespace sim

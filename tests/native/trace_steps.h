@@ -447,28 +447,28 @@ inline Steps runSteps() {
                 break;
             }
             std::string step = "clear";
-            std::string extra;                      // whatever does not belong to an empty or a put
-            std::vector<const sim::Event*> stored;  // since the last empty
+            std::string extra;  // whatever does not belong to an empty or a put
+            std::vector<const sim::ClipboardCall*> stored;  // since the last empty
             bool failed = false;
-            for (const sim::Event& inside : opened->calls) {
+            for (const sim::ClipboardCall& inside : opened->calls) {
                 if (!inside.succeeded) {
                     failed = true;
-                    extra += " + " + inside.describe();
+                    extra += " + " + inside.line;
                 } else if (inside.op == sim::Op::emptyClipboard) {
                     clipboard.clear();
                     stored.clear();
                 } else {
                     stored.push_back(&inside);
-                    if (inside.op == sim::Op::setClipboardData && inside.value == CF_TEXT &&
-                        !inside.text.empty() && inside.text.back() == '\0') {
-                        clipboard = inside.text.substr(0, inside.text.size() - 1);
+                    if (inside.op == sim::Op::setClipboardData && inside.format == CF_TEXT &&
+                        !inside.bytes.empty() && inside.bytes.back() == '\0') {
+                        clipboard = inside.bytes.substr(0, inside.bytes.size() - 1);
                         step = "put " + clipboard;
                     }
                 }
             }
             // A promised text is named by the text converted.
             if (step == "clear" && conversion != nullptr &&
-                std::any_of(stored.begin(), stored.end(), [](const sim::Event* data) {
+                std::any_of(stored.begin(), stored.end(), [](const sim::ClipboardCall* data) {
                     return data->op == sim::Op::promiseClipboardData;
                 })) {
                 clipboard = conversion->bytes;
@@ -486,15 +486,15 @@ inline Steps runSteps() {
                 storedWith(put ? &clipboard : nullptr, converted ? conversion : nullptr, setUp);
             promisedData.clear();
             std::size_t matched = 0;
-            for (const sim::Event* data : stored) {
+            for (const sim::ClipboardCall* data : stored) {
                 const bool promise = data->op == sim::Op::promiseClipboardData;
-                if (matched < expected.size() && data->value == expected[matched].format &&
+                if (matched < expected.size() && data->format == expected[matched].format &&
                     promise == expected[matched].promised &&
-                    (promise || data->text == expected[matched].bytes)) {
+                    (promise || data->bytes == expected[matched].bytes)) {
                     if (promise) promisedData.push_back(expected[matched]);
                     ++matched;
                 } else {
-                    step += " + " + data->describe();
+                    step += " + " + data->line;
                 }
             }
             if (!failed && matched < expected.size()) {
