@@ -1,7 +1,7 @@
 // Control of the simulated system that stands in for Windows in the native tests: an in-memory
 // file system with UTF-16 paths, a module path, a virtual clock, a clipboard that another program
-// can hold, a cursor, a screen and a scan-code table; and one ordered trace of everything the tool
-// did.
+// can hold, a cursor, a screen and a scan-code table; one ordered trace of everything the tool
+// did, and the steps of its run as the system saw them.
 #pragma once
 
 #include <cstdint>
@@ -129,7 +129,7 @@ struct ClipboardCall {
 struct Step {
     StepKind kind = StepKind::wait;
     std::uint64_t at = 0;  // virtual clock, in ms
-    bool done = true;      // for a send: all its input taken
+    bool done = true;      // for a click, key, paste or send: all its input taken
     bool answerLook = false;
     bool closed = false;
     POINT point{};
