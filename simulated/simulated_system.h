@@ -1,7 +1,7 @@
 // Control of the simulated system that stands in for Windows in the native tests: an in-memory
 // file system with UTF-16 paths, a module path, a virtual clock, a clipboard that another program
-// can hold, a cursor, a screen and a scan-code table; and one ordered trace of everything the tool
-// did.
+// can hold, a cursor, a screen and a scan-code table; one ordered trace of everything the tool
+// did, and the steps of its run as the system saw them.
 #pragma once
 
 #include <cstdint>
@@ -92,6 +92,65 @@ struct Event {
     std::string describe() const;
 };
 
+// ---- The run's steps, as the system sees them happen ----
+// Recorded while tracing is on, cleared with the trace; the tests read the run from them.
+enum class StepKind {
+    click,       // a move to `point` (a pixel of the desktop), the left button pressed, released
+    key,         // `key` pressed and released, with the keyboard's scan code
+    paste,       // Ctrl+V, with the keyboard's scan codes
+    send,        // any other input: `inputs`
+    keyLook,     // the state of `key` asked: `done` when it is down
+    pointLook,   // the window under `point` asked
+    frontLook,   // the window in front asked
+    targetLook,  // the target's thread asked whether it answers (`answerLook`; `done` when it
+                 // did, `ms` the time it blocked) or where its focus is
+    wait,        // a pause of `ms`
+    retryPause,  // a pause of `ms` between two tries at the clipboard
+    clipboard,   // one OpenClipboard by `window`: `done` when it opened; `calls`, the empties
+                 // and stores made while open; `closed` once closed; `codePage` and `locale`,
+                 // the system's then
+    rendered,    // a promised `format` asked of its owner for `window` of `process`, which
+                 // opened the clipboard to read it: `done` when given, `bytes` the data
+    conversion,  // `bytes` of `codePage` turned into UTF-16, `text`
+    caption,     // the main window's caption set to `text`
+    messageBox,  // a box of `window` with `text`, `boxCaption` and `style`, answered `answer`
+    dropQueuedKeys,  // the queued messages of `key` removed
+};
+
+// An empty, a store or a promise made while the clipboard was open.
+struct ClipboardCall {
+    Op op = Op::emptyClipboard;
+    bool succeeded = true;
+    UINT format = 0;
+    std::string bytes;  // what was stored
+    std::string line;   // the call as the trace describes it
+};
+
+struct Step {
+    StepKind kind = StepKind::wait;
+    std::uint64_t at = 0;  // virtual clock, in ms
+    bool done = true;      // for a click, key, paste or send: all its input taken
+    bool answerLook = false;
+    bool closed = false;
+    POINT point{};
+    UINT key = 0;  // a virtual key
+    UINT ms = 0;
+    UINT codePage = 0;
+    LCID locale = 0;
+    UINT format = 0;
+    UINT style = 0;
+    int answer = 0;
+    HWND window = nullptr;
+    DWORD process = 0;
+    std::string bytes;
+    std::u16string text;
+    std::u16string boxCaption;
+    std::vector<INPUT> inputs;
+    std::vector<ClipboardCall> calls;
+};
+
+const std::vector<Step>& steps();
+
 // Back to a fresh system: no files, clock 0, empty clipboard, empty trace, screen 1920 x 1080,
 // module path C:\Zorvel\Zorvel.exe, cursor at 0, 0 and the scan codes of a Japanese keyboard.
 void reset();
@@ -147,12 +206,13 @@ void destroyZorvelWindow(HWND window);
 
 std::uint64_t now();
 
-// Tracing can be switched off for benchmarks: the operations are then only counted.
+// Tracing can be switched off for benchmarks: the operations are then only counted, and no
+// steps are recorded.
 void setTracing(bool on);
 const std::vector<Event>& trace();
 std::vector<std::string> describedTrace();
 std::uint64_t operationCount();
-void clearTrace();
+void clearTrace();  // and the steps
 
 // The system's ANSI code page; 932 after reset(). The simulated conversions know code pages 932,
 // 1252 and 65001 (UTF-8).

@@ -424,7 +424,10 @@ std::string Event::describe() const {
     return line;
 }
 
-void reset() { state() = freshSystem(); }
+void reset() {
+    state() = freshSystem();
+    simulated::clearSteps();
+}
 
 void setScreenSize(int width, int height) {
     state().screenWidth = width;
@@ -445,7 +448,10 @@ std::vector<std::string> describedTrace() {
     return lines;
 }
 std::uint64_t operationCount() { return state().operations; }
-void clearTrace() { state().trace.clear(); }
+void clearTrace() {
+    state().trace.clear();
+    simulated::clearSteps();
+}
 void setAnsiCodePage(UINT codePage) { state().ansiCodePage = codePage; }
 void setSystemLocale(LCID locale) { state().systemLocale = locale; }
 void setPauseOvershoot(std::uint64_t ms) { state().pauseOvershoot = ms; }
@@ -492,6 +498,13 @@ int messageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     event.caption = caption;
     event.value = style;
     event.result = static_cast<UINT>(state().messageBoxAnswer);
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::messageBox)) {
+        step->window = owner;
+        step->text = text;
+        step->boxCaption = caption;
+        step->style = style;
+        step->answer = state().messageBoxAnswer;
+    }
     return state().messageBoxAnswer;
 }
 
@@ -527,6 +540,7 @@ UINT sendInput(UINT count, INPUT* inputs, int recordSize) {
         }
     }
     const UINT inserted = event.result;
+    simulated::noteSend(inputs, count, inserted == count);
     if (inserted != 0) simulated::formReceives(inputs, count);
     for (auto& change : due) change();
     return inserted;
@@ -579,12 +593,17 @@ int systemMetrics(int index) {
 
 void sleep(DWORD milliseconds) {
     record(sim::Op::sleep).value = milliseconds;
+    const SimulatedSystem& s = state();
+    if (sim::Step* step = simulated::noteStep(s, sim::StepKind::wait)) step->ms = milliseconds;
     const simulated::SentMessagesHandled handled;
-    advanceClock(milliseconds + state().pauseOvershoot);
+    advanceClock(milliseconds + s.pauseOvershoot);
 }
 
 void retryPause(DWORD milliseconds) {
     record(sim::Op::retryPause).value = milliseconds;
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::retryPause)) {
+        step->ms = milliseconds;
+    }
     const simulated::SentMessagesHandled handled;
     advanceClock(milliseconds);
 }
@@ -621,6 +640,11 @@ std::u16string toUtf16(UINT codePage, std::string_view bytes) {
     if (from == nullptr) return {};
     std::u16string converted = convertToUtf16(from, bytes);
     if (state().tracing) event.wideText = converted;
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::conversion)) {
+        step->codePage = codePage;
+        step->bytes = bytes;
+        step->text = converted;
+    }
     return converted;
 }
 
@@ -643,6 +667,10 @@ SHORT asyncKeyState(int virtualKey) {
     const bool down = stillInjected || (found != holds.end() && now >= found->second.downAt &&
                                         now < found->second.upAt);
     event.result = down ? 0x8000 : 0;
+    if (sim::Step* step = simulated::noteStep(s, sim::StepKind::keyLook)) {
+        step->key = static_cast<UINT>(virtualKey);
+        step->done = down;
+    }
     return static_cast<SHORT>(down ? 0x8000 : 0);
 }
 
@@ -666,6 +694,9 @@ void endTimerPeriod(UINT milliseconds) {
 
 void removeQueuedKeyMessages(int virtualKey) {
     record(sim::Op::removeQueuedKeyMessages).value = static_cast<UINT>(virtualKey);
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::dropQueuedKeys)) {
+        step->key = static_cast<UINT>(virtualKey);
+    }
 }
 
 bool disableWindowsGhosting() {
@@ -678,6 +709,8 @@ void setWindowCaption(HWND window, std::u16string_view caption) {
     event.window = window;
     event.wideText = caption;
     state().caption = caption;
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::caption))
+        step->text = caption;
 }
 
 void taskbarProgress(HWND window, std::uint64_t completed, std::uint64_t total) {

@@ -66,6 +66,7 @@ bool readAs(HWND window, UINT format, bool traced) {
         sendToOwner(WM_RENDERFORMAT, format);
         s.tracing = tracing;
         s.promisedFormats.erase(format);
+        if (traced) simulated::noteRendered(window, format);
     }
     s.clipboardOpen = false;
     s.clipboardOpenWindow = nullptr;
@@ -226,6 +227,7 @@ bool openClipboard(HWND owner) {
         s.clipboardHoldAtOpen = 0;
     }
     event.succeeded = !s.clipboardOpen && s.clock >= s.clipboardHeldUntil;
+    simulated::noteClipboardOpen(owner, event.succeeded);
     if (event.succeeded) {
         s.clipboardOpen = true;
         s.clipboardOpenWindow = owner;
@@ -244,6 +246,7 @@ bool emptyClipboard() {
         emptied = true;
     }
     event.succeeded = emptied;
+    simulated::noteClipboardCall(event);
     // The event is written in full first: the owner's procedure may add to the trace.
     if (emptied) {
         contentDestroyed();
@@ -261,6 +264,7 @@ bool setClipboardData(UINT format, std::string_view bytes) {
         state().clipboard[format] = std::string(bytes);
         state().promisedFormats.erase(format);
     }
+    simulated::noteClipboardCall(event);
     return event.succeeded;
 }
 
@@ -272,6 +276,7 @@ bool promiseClipboardData(UINT format) {
         state().clipboard.erase(format);
         state().promisedFormats.insert(format);
     }
+    simulated::noteClipboardCall(event);
     return event.succeeded;
 }
 
@@ -280,6 +285,7 @@ bool closeClipboard() {
     record(sim::Op::closeClipboard).succeeded = closed;
     state().clipboardOpen = false;
     state().clipboardOpenWindow = nullptr;
+    simulated::noteClipboardClosed();
     // The manager's read may add to the trace, and move the event recorded.
     if (closed) simulated::clipboardClosedByZorvel();
     return closed;

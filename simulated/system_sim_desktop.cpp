@@ -113,6 +113,8 @@ HWND windowFromPoint(POINT point) {
     sim::Event& event = record(sim::Op::windowFromPoint);
     event.point = point;
     event.window = desktopWindow;
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::pointLook))
+        step->point = point;
     const auto& windows = state().windows;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (!it->visible || !inside(point, it->left, it->top, it->width, it->height)) continue;
@@ -133,6 +135,7 @@ HWND rootWindow(HWND window) {
 HWND foregroundWindow() {
     sim::Event& event = record(sim::Op::foregroundWindow);
     event.window = state().foreground;
+    simulated::noteStep(state(), sim::StepKind::frontLook);
     return event.window;
 }
 

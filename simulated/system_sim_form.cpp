@@ -119,6 +119,7 @@ namespace sys {
 bool threadAnswers(HWND window, DWORD timeoutMs) {
     SimulatedSystem& s = state();
     const std::size_t at = s.trace.size();
+    const std::uint64_t startedAt = s.clock;
     {
         sim::Event& event = record(sim::Op::threadAnswers);
         event.window = window;
@@ -137,6 +138,12 @@ bool threadAnswers(HWND window, DWORD timeoutMs) {
         answered = !busy();
     }
     if (s.tracing && at < s.trace.size()) s.trace[at].result = answered ? 1 : 0;
+    if (sim::Step* step = simulated::noteStep(s, sim::StepKind::targetLook)) {
+        step->window = window;
+        step->answerLook = true;
+        step->done = answered;
+        step->ms = static_cast<UINT>(s.clock - startedAt);
+    }
     return answered;
 }
 
@@ -145,6 +152,8 @@ HWND focusedWindow(HWND window) {
     event.window = window;
     const HWND focus = ofTargetProcess(window) ? sim::formField(state().formStop) : nullptr;
     event.result = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(focus));
+    if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::targetLook))
+        step->window = window;
     return focus;
 }
 

@@ -171,6 +171,23 @@ SimulatedSystem& state();
 // rest of the event.
 sim::Event& record(sim::Op op);
 
+// The run's steps (system_sim_steps.cpp). A new step of `kind` at the clock's time, for the caller
+// to fill in; null while tracing is off, without a call, for the same reason as state().
+sim::Step& addStep(sim::StepKind kind);
+// No steps, by reset() and clearTrace().
+void clearSteps();
+inline sim::Step* noteStep(const SimulatedSystem& system, sim::StepKind kind) {
+    return system.tracing ? &addStep(kind) : nullptr;
+}
+// A SendInput call's step, its records decoded: a click, a key, a paste or another send.
+void noteSend(const INPUT* inputs, UINT count, bool taken);
+// An empty or a store made while the clipboard is open, added to the step of its open.
+void noteClipboardOpen(HWND owner, bool opened);
+void noteClipboardCall(const sim::Event& call);
+void noteClipboardClosed();
+// A promised format given (or not) by its owner to `window`, which opened the clipboard to read it.
+void noteRendered(HWND window, UINT format);
+
 // Registered clipboard formats by name, kept by system_sim_clipboard.cpp.
 std::map<std::u16string, UINT, std::less<>>& registeredFormats();
 

@@ -45,16 +45,12 @@ sim::Window formAt(HWND window, int left, int top, std::uintptr_t first) {
 // On the type field and on the button of the form where it stands at the capture.
 constexpr RecordedPositions recorded{500, 330, 550, 616};
 
-// One record whose clicks went to `first` and `next` ("click 500,330"), each batch aimed anew
-// right before it where `aimed` says so.
-Steps recordClicking(const std::string& first, bool firstAimed, const std::string& next,
-                     bool nextAimed) {
+// One record whose clicks went to `first` and `next` ("click 500,330").
+Steps recordClicking(const std::string& first, const std::string& next) {
     Steps steps;
     for (const std::string& step : recordSteps("T", JournalRecord{3, 1, "A", "B", "C"})) {
         if (step == "click first" || step == "click next") {
-            const bool isFirst = step == "click first";
-            if (isFirst ? firstAimed : nextAimed) steps.push_back("aim anew");
-            steps.push_back(isFirst ? first : next);
+            steps.push_back(step == "click first" ? first : next);
         } else {
             steps.push_back(step);
         }
@@ -66,8 +62,8 @@ Steps recordClicking(const std::string& first, bool firstAimed, const std::strin
 Steps upToTheFirstClick() { return {"wait 500"}; }
 
 // Its steps up to its click on the button, which is not sent.
-Steps upToTheNextClick(const std::string& first, bool firstAimed) {
-    Steps steps = recordClicking(first, firstAimed, "", false);
+Steps upToTheNextClick(const std::string& first) {
+    Steps steps = recordClicking(first, "");
     steps.pop_back();
     return steps;
 }
@@ -114,27 +110,27 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
     };
     const Case cases[] = {
         {"where it was", [] {},
-         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
-                 recordClicking("click 500,330", false, "click 550,616", false), completed})},
+         concat({initialWait, recordClicking("click 500,330", "click 550,616"),
+                 recordClicking("click 500,330", "click 550,616"), completed})},
         {"moved 200 px right before the run, the positions now beside it",
          [] { sim::moveWindow(form, 600, 300); },
-         concat({initialWait, recordClicking("click 700,330", true, "click 750,616", true),
-                 recordClicking("click 700,330", false, "click 750,616", false), completed})},
+         concat({initialWait, recordClicking("click 700,330", "click 750,616"),
+                 recordClicking("click 700,330", "click 750,616"), completed})},
         {"moved 34 px up, the type field's position now on the choice list",
          [] { sim::moveWindow(form, 400, 266); },
-         concat({initialWait, recordClicking("click 500,296", true, "click 550,582", true),
-                 recordClicking("click 500,296", false, "click 550,582", false), completed})},
+         concat({initialWait, recordClicking("click 500,296", "click 550,582"),
+                 recordClicking("click 500,296", "click 550,582"), completed})},
         {"moved between two records",
          [] { sim::at(7000, [] { sim::moveWindow(form, 300, 350); }); },
-         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
-                 recordClicking("click 400,380", true, "click 450,666", true), completed})},
+         concat({initialWait, recordClicking("click 500,330", "click 550,616"),
+                 recordClicking("click 400,380", "click 450,666"), completed})},
         {"moved within a record and back between records",
          [] {
              sim::at(4000, [] { sim::moveWindow(form, 410, 320); });
              sim::at(7000, [] { sim::moveWindow(form, 400, 300); });
          },
-         concat({initialWait, recordClicking("click 500,330", false, "click 560,636", true),
-                 recordClicking("click 500,330", false, "click 550,616", true), completed})},
+         concat({initialWait, recordClicking("click 500,330", "click 560,636"),
+                 recordClicking("click 500,330", "click 550,616"), completed})},
         {"a new window for each record, a little lower: still the type field",
          [] {
              sim::afterSends(19, [] {
@@ -143,8 +139,8 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
                  sim::setForegroundWindow(handle(0x900));
              });
          },
-         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
-                 recordClicking("click 500,330", false, "click 550,616", false), completed})},
+         concat({initialWait, recordClicking("click 500,330", "click 550,616"),
+                 recordClicking("click 500,330", "click 550,616"), completed})},
         {"a new window for each record, the old one's handle given to another program's window",
          [] {
              sim::afterSends(19, [] {
@@ -154,8 +150,8 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
                  sim::setForegroundWindow(handle(0x900));
              });
          },
-         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
-                 recordClicking("click 500,330", false, "click 550,616", false), completed})},
+         concat({initialWait, recordClicking("click 500,330", "click 550,616"),
+                 recordClicking("click 500,330", "click 550,616"), completed})},
         {"a new window for each record, 34 px higher: the choice list under the position",
          [] {
              sim::afterSends(19, [] {
@@ -165,7 +161,7 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
              });
          },
          concat({initialWait,
-                 recordClicking("click 500,330", false, "click 550,616", false),
+                 recordClicking("click 500,330", "click 550,616"),
                  upToTheFirstClick(),
                  {fieldMissing(1, false)}})},
         {"the type field and the text field swapped between two records",
@@ -178,7 +174,7 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
              });
          },
          concat({initialWait,
-                 recordClicking("click 500,330", false, "click 550,616", false),
+                 recordClicking("click 500,330", "click 550,616"),
                  upToTheFirstClick(),
                  {fieldMissing(1, false)}})},
         {"a button of another ID where the button was",
@@ -190,7 +186,7 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
                  sim::setForegroundWindow(form);
              });
          },
-         concat({initialWait, upToTheNextClick("click 500,330", false), {fieldMissing(0, true)}})},
+         concat({initialWait, upToTheNextClick("click 500,330"), {fieldMissing(0, true)}})},
         {"the form's background where the type field was",
          [] {
              sim::Window moved = formAt(form, 400, 300, 0x801);
@@ -206,8 +202,8 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
              sim::addWindow(formAt(handle(0x900), 400, 300, 0x901));
              sim::setForegroundWindow(handle(0x900));
          },
-         concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
-                 recordClicking("click 500,330", false, "click 550,616", false), completed})},
+         concat({initialWait, recordClicking("click 500,330", "click 550,616"),
+                 recordClicking("click 500,330", "click 550,616"), completed})},
         {"the noted window hidden, another of the form shown 200 px right",
          [] {
              sim::setWindowVisible(form, false);
@@ -225,8 +221,7 @@ TEST_F(MovedForm, EachClickGoesToTheNotedFieldOrTheRunStops) {
 }
 
 // A form moved so far that a followed click would land off the desktop stops the run like the
-// guard's other stops, before the click, with the count lines, and may be gone on from. The
-// screen's size is read for the point the click would go to ("aim anew"), and nothing is aimed.
+// guard's other stops, before the click, with the count lines, and may be gone on from.
 TEST_F(MovedForm, AClickFollowedOffTheDesktopStopsTheRun) {
     struct Case {
         const char* name;
@@ -241,19 +236,16 @@ TEST_F(MovedForm, AClickFollowedOffTheDesktopStopsTheRun) {
              sim::setVirtualDesktop(-1920, 0, 3840, 1080);
              sim::moveWindow(form, -2300, 300);
          },
-         concat({initialWait, upToTheFirstClick(), {"aim anew", offDesktop(0, false)}}), false, 0},
+         concat({initialWait, upToTheFirstClick(), {offDesktop(0, false)}}), false, 0},
         {"moved down past the screen's edge within a record",
          [] { sim::at(4000, [] { sim::moveWindow(form, 400, 800); }); },
-         concat({initialWait,
-                 upToTheNextClick("click 500,330", false),
-                 {"aim anew", offDesktop(0, true)}}),
-         true, 1},
+         concat({initialWait, upToTheNextClick("click 500,330"), {offDesktop(0, true)}}), true, 1},
         {"moved right past the screen's edge between two records",
          [] { sim::at(7000, [] { sim::moveWindow(form, 1850, 300); }); },
          concat({initialWait,
-                 recordClicking("click 500,330", false, "click 550,616", false),
+                 recordClicking("click 500,330", "click 550,616"),
                  upToTheFirstClick(),
-                 {"aim anew", offDesktop(1, false)}}),
+                 {offDesktop(1, false)}}),
          true, 2},
     };
     for (const Case& c : cases) {
@@ -276,10 +268,9 @@ TEST_F(MovedForm, AControlDisabledAtTheCaptureIsTheSameOnceEnabled) {
         sim::addWindow(formAt(form, 400, 300, 0x801));
         sim::setForegroundWindow(form);
     });
-    EXPECT_TRUE(sameSteps(
-        steps,
-        concat({initialWait, recordClicking("click 500,330", false, "click 550,616", false),
-                recordClicking("click 500,330", false, "click 550,616", false), completed})));
+    EXPECT_TRUE(
+        sameSteps(steps, concat({initialWait, recordClicking("click 500,330", "click 550,616"),
+                                 recordClicking("click 500,330", "click 550,616"), completed})));
 }
 
 // A window without child windows, like a browser's page: nothing but the window and the offset
@@ -294,8 +285,8 @@ TEST_F(MovedForm, AWindowWithoutChildWindowsIsFollowedByItsOffset) {
     };
     const Case cases[] = {
         {"moved 200 px right and 34 px up", [] { sim::moveWindow(form, 600, 266); },
-         concat({initialWait, recordClicking("click 700,296", true, "click 750,582", true),
-                 recordClicking("click 700,296", false, "click 750,582", false), completed})},
+         concat({initialWait, recordClicking("click 700,296", "click 750,582"),
+                 recordClicking("click 700,296", "click 750,582"), completed})},
         {"a child window under the first position",
          [&] {
              sim::Window withChild = page;

@@ -145,8 +145,8 @@ TEST(PasteSettle, TheCaptionTellsOfTheWaitAndReturnsToTheRecord) {
     sim::pauseFormBeforePaste(3, 6000);
     runTwoRecords();
     std::vector<std::u16string> captions;
-    for (const sim::Event& event : sim::trace()) {
-        if (event.op == sim::Op::setWindowCaption) captions.push_back(event.wideText);
+    for (const sim::Step& step : sim::steps()) {
+        if (step.kind == sim::StepKind::caption) captions.push_back(step.text);
     }
     const auto waiting = std::find(captions.begin(), captions.end(), waitingCaption(1));
     ASSERT_NE(waiting, captions.end());
