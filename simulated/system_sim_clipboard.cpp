@@ -144,8 +144,10 @@ void setWindowProcedure(HWND window, WindowProcedure procedure, void* context) {
 }
 void destroyZorvelWindow(HWND window) {
     SimulatedSystem& s = state();
-    if (s.clipboardOwner == window) sendToOwner(WM_RENDERALLFORMATS, 0);
-    if (s.clipboardOwner == window) s.clipboardOwner = nullptr;
+    if (s.clipboardOwner == window) {
+        sendToOwner(WM_RENDERALLFORMATS, 0);
+        s.clipboardOwner = nullptr;
+    }
     s.windowProcedures.erase(window);
 }
 void setClipboardManager(bool reads, DWORD processId) {
