@@ -57,24 +57,20 @@ void TRunPace::send(TUIController& keys) {
     deliver(keys);
 }
 
-void TRunPace::clickFirst(TFollowedClick& click) {
+void TRunPace::clickFirst(TFollowedClick& click) { sendClick(click, true); }
+
+void TRunPace::clickNext(TFollowedClick& click) { sendClick(click, false); }
+
+void TRunPace::sendClick(TFollowedClick& click, bool onFirstPosition) {
     lookAtStopKey();
     const POINT point = click.pointNow();
-    guard_.beforeFirstClick(point, click.noted());
-    aim(click, point);
-    deliver(click.batch());
-}
-
-void TRunPace::clickNext(TFollowedClick& click) {
-    lookAtStopKey();
-    const POINT point = click.pointNow();
-    guard_.beforeNextClick(point, click.noted());
-    aim(click, point);
-    deliver(click.batch());
-}
-
-void TRunPace::aim(TFollowedClick& click, POINT point) {
+    if (onFirstPosition) {
+        guard_.beforeFirstClick(point, click.noted());
+    } else {
+        guard_.beforeNextClick(point, click.noted());
+    }
     if (!click.aimAt(point)) throw ERunStop{StopCause::positionOffDesktop};
+    deliver(click.batch());
 }
 
 void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard) {

@@ -75,8 +75,9 @@ public:
     static constexpr DWORD unsettledLimitMs = 30000;
 
 private:
-    // Aims the click at `point`; throws ERunStop when the point lies off the desktop.
-    static void aim(TFollowedClick& click, POINT point);
+    // A click on the first position or on the next one: the guard looks where it goes now, and
+    // it is aimed there; throws ERunStop, sending nothing, when the point lies off the desktop.
+    void sendClick(TFollowedClick& click, bool onFirstPosition);
     // Sends the batch the guard allowed; throws ERunStop when the system did not take all of it.
     void deliver(TUIController& batch);
     // Looks at the last paste, as the target guard found the target.
