@@ -135,6 +135,32 @@ std::u16string processImagePath(DWORD processId);
 bool processIntegrityLevel(DWORD processId, DWORD& level);
 DWORD currentProcessId();
 
+// Reading back what a field of the target holds. Each call that asks the field's thread sends it
+// a message that gives up after `timeoutMs`, and at once for a thread the system counts as hung
+// (SendMessageTimeout with SMTO_ABORTIFHUNG); messages sent to the calling thread meanwhile are
+// handled. Each is false when the window is gone or did not answer in time.
+// The thread that made the window (GetWindowThreadProcessId); 0 when the window is gone.
+DWORD windowThreadId(HWND window);
+enum class ControlKind { other, edit, comboBox, listBox };
+// What kind of control the window is, by the class its class is built on (RealGetWindowClassW):
+// an edit control, a rich edit one, or any control that keeps a caret in its text (it answers
+// WM_GETDLGCODE with DLGC_HASSETSEL) is an edit; a combo box or a list box, also under another
+// class name; anything else is other. `readOnly` when it takes no typing: disabled, or an edit
+// control with ES_READONLY.
+bool controlKind(HWND window, DWORD timeoutMs, ControlKind& kind, bool& readOnly);
+// An edit control's text (WM_GETTEXTLENGTH, WM_GETTEXT) and its selection, the caret where it is
+// empty (EM_GETSEL), in UTF-16 units from the text's start.
+bool editText(HWND window, DWORD timeoutMs, std::u16string& text, DWORD& selectionStart,
+              DWORD& selectionEnd);
+// A combo box's or list box's selected item (CB_GETCURSEL, LB_GETCURSEL; -1 for none) and its
+// number of items (CB_GETCOUNT, LB_GETCOUNT).
+bool listSelection(HWND window, ControlKind kind, DWORD timeoutMs, int& selected, int& count);
+// The text of a list's item (CB_GETLBTEXT, LB_GETTEXT); false also for a list that keeps no texts.
+bool listItemText(HWND window, ControlKind kind, int index, DWORD timeoutMs, std::u16string& text);
+// The text with letter case and character width folded (LCMapStringEx, Japanese: upper case, then
+// half-width forms), so that a form's own normalisation of a text compares equal to it.
+std::u16string foldCaseAndWidth(std::u16string_view text);
+
 // How far a run has come, shown on the main window while it goes on.
 // The window's caption (SetWindowTextW), set from the window's own thread.
 void setWindowCaption(HWND window, std::u16string_view caption);
