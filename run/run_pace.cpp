@@ -73,11 +73,33 @@ void TRunPace::sendClick(TFollowedClick& click, bool onFirstPosition) {
     deliver(click.batch());
 }
 
-void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard) {
+void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard, int stop) {
     lookAtStopKey();
-    guard_.beforeKeys();
     settling_.pasteSent(clipboard, guard_.target());
+    std::u16string sent;
+    const bool sentKnown = clipboard.PromisedText(sent);
+    fields_.beforePaste(stop, settling_.focusAtPaste(), sent, sentKnown);
+    letClipboardReadersFinish();
+    // After the reads, which take time: right before the keys.
+    guard_.beforeKeys();
     deliver(pasteKeys);
+}
+
+void TRunPace::letClipboardReadersFinish() {
+    for (DWORD waited = 0; waited < readersWaitMs && sys::clipboardOpenWindow() != nullptr;
+         waited += readerPauseMs) {
+        lookAtStopKey();
+        sys::retryPause(readerPauseMs);
+    }
+}
+
+void TRunPace::beforeDownPresses(int stop, int presses) {
+    fields_.beforeDownPresses(stop, sys::focusedWindow(guard_.target()), presses);
+}
+
+void TRunPace::beforeSave() {
+    settle();
+    fields_.beforeSave();
 }
 
 void TRunPace::deliver(TUIController& batch) {
@@ -96,7 +118,7 @@ void TRunPace::put(TClipboard& clipboard, std::string_view text, UINT codePage) 
 
 void TRunPace::settle() {
     if (!settling_.pending()) return;
-    if (settling_.readSoFar(guard_.targetProcess()).state != PasteState::notYet) return;
+    if (readBack(settling_.readSoFar()).state != PasteState::notYet) return;
     const std::uint64_t start = sys::monotonicMicroseconds();
     bool shown = false;
     for (std::uint64_t now = start;; now = sys::monotonicMicroseconds()) {
@@ -116,7 +138,14 @@ void TRunPace::settle() {
 }
 
 PasteAnswer TRunPace::lookAtPaste(std::uint64_t nowUs) {
-    return settling_.look(nowUs, guard_.target(), guard_.targetProcess());
+    return readBack(settling_.look(nowUs, guard_.target()));
+}
+
+PasteAnswer TRunPace::readBack(PasteAnswer answer) {
+    if (answer.state == PasteState::notYet) return answer;
+    fields_.pasteSettled(answer.readInto);
+    answer.askedTarget = true;
+    return answer;
 }
 
 TFineTimer::TFineTimer() : granted_(sys::beginTimerPeriod(periodMs)) {}

@@ -1,0 +1,166 @@
+#include "run/field_check.h"
+
+#include "run/run_stop.h"
+#include "system/system.h"
+#include "text/message_text.h"
+#include "texts_cp932.h"
+
+namespace {
+
+using sys::ControlKind;
+
+std::size_t at(int stop) { return static_cast<std::size_t>(stop); }
+
+}  // namespace
+
+void TFieldCheck::recordBegins() {
+    for (Entry& entry : entries_) entry = Entry{};
+    pending_ = -1;
+}
+
+bool TFieldCheck::readField(HWND field, FieldText& text) const {
+    return sys::editText(field, readTimeoutMs, text.text, text.selectionStart, text.selectionEnd);
+}
+
+void TFieldCheck::beforePaste(int stop, HWND focus, const std::u16string& sent, bool sentKnown) {
+    Entry& entry = entries_[at(stop)];
+    entry = Entry{};
+    entry.fill = Entry::Fill::paste;
+    entry.field = focus;
+    entry.sent = sent;
+    pending_ = stop;
+    for (const Entry& other : entries_) {
+        if (&other != &entry && other.fill == Entry::Fill::paste && other.field == focus) {
+            entry.laterPaste = true;
+        }
+    }
+    ControlKind kind = ControlKind::other;
+    bool readOnly = false;
+    if (!sentKnown || focus == nullptr || !sys::controlKind(focus, readTimeoutMs, kind, readOnly) ||
+        kind != ControlKind::edit) {
+        return;
+    }
+    entry.readOnly = readOnly;
+    entry.readable = readField(focus, entry.before);
+}
+
+void TFieldCheck::pasteSettled(HWND readInto) {
+    const int stop = pending_;
+    if (stop < 0) return;
+    pending_ = -1;
+    Entry& entry = entries_[at(stop)];
+    if (readInto != nullptr && readInto != entry.field) {
+        // The form's thread was behind the keys: its focus came to the field it read into only
+        // after the look before the paste, so that field's earlier text is not known.
+        entry.field = readInto;
+        entry.readable = false;
+        ControlKind kind = ControlKind::other;
+        bool readOnly = false;
+        FieldText after;
+        if (entry.laterPaste || !sys::controlKind(readInto, readTimeoutMs, kind, readOnly) ||
+            kind != ControlKind::edit || !readField(readInto, after)) {
+            markUnchecked(stop);
+            return;
+        }
+        entry.readOnly = readOnly;
+        decide(entry, nullptr, after.text, false);
+        return;
+    }
+    FieldText after;
+    if (!entry.readable || !readField(entry.field, after)) {
+        markUnchecked(stop);
+        return;
+    }
+    decide(entry, &entry.before, after.text, false);
+}
+
+void TFieldCheck::decide(Entry& entry, const FieldText* before, const std::u16string& after,
+                         bool final) {
+    entry.recheck = false;
+    switch (arrivalOf(entry.sent, before, entry.laterPaste, after)) {
+    case Arrival::arrived:
+        return;
+    case Arrival::untouched:
+        // A read-only field ignores the paste, and an empty text changes nothing.
+        if (entry.readOnly || entry.sent.empty()) return;
+        if (!final) {
+            entry.recheck = true;
+            return;
+        }
+        break;
+    case Arrival::differs:
+        break;
+    }
+    stopForText(entry, after);
+}
+
+void TFieldCheck::beforeDownPresses(int stop, HWND focus, int presses) {
+    Entry& entry = entries_[at(stop)];
+    entry = Entry{};
+    entry.fill = Entry::Fill::downPresses;
+    entry.field = focus;
+    entry.presses = presses;
+    ControlKind kind = ControlKind::other;
+    bool readOnly = false;
+    if (focus == nullptr || !sys::controlKind(focus, readTimeoutMs, kind, readOnly) ||
+        (kind != ControlKind::comboBox && kind != ControlKind::listBox) ||
+        !sys::listSelection(focus, kind, readTimeoutMs, entry.selectionBefore, entry.itemCount)) {
+        markUnchecked(stop);
+        return;
+    }
+    entry.readable = true;
+    entry.kind = kind;
+    if (!firstSeen_[at(stop)]) {
+        firstSeen_[at(stop)] = true;
+        firstSelection_[at(stop)] = entry.selectionBefore;
+    } else if (entry.selectionBefore != firstSelection_[at(stop)]) {
+        // The presses count from where the list stood at the first record.
+        stopForList(entry, entry.selectionBefore);
+    }
+}
+
+void TFieldCheck::beforeSave() {
+    for (std::size_t stop = 0; stop < entries_.size(); ++stop) {
+        Entry& entry = entries_[stop];
+        if (entry.fill == Entry::Fill::paste && entry.recheck) {
+            FieldText after;
+            if (!readField(entry.field, after)) {
+                entry.recheck = false;
+                markUnchecked(static_cast<int>(stop));
+                continue;
+            }
+            decide(entry, &entry.before, after.text, true);
+        } else if (entry.fill == Entry::Fill::downPresses && entry.readable) {
+            int selected = -1;
+            int count = 0;
+            if (!sys::listSelection(entry.field, entry.kind, readTimeoutMs, selected, count)) {
+                markUnchecked(static_cast<int>(stop));
+                continue;
+            }
+            if (selected != selectionAfterPresses(entry.selectionBefore, entry.presses, count)) {
+                stopForList(entry, selected);
+            }
+        }
+    }
+}
+
+int TFieldCheck::uncheckedFields() const {
+    int count = 0;
+    for (bool unchecked : unchecked_) count += unchecked ? 1 : 0;
+    return count;
+}
+
+void TFieldCheck::stopForText(const Entry& entry, const std::u16string& found) const {
+    throw ERunStop{StopCause::fieldDiffers, entry.sent, found};
+}
+
+void TFieldCheck::stopForList(const Entry& entry, int selected) const {
+    std::u16string item;
+    if (selected < 0) {
+        item = fromCp932(texts::listNoItem);
+    } else if (!sys::listItemText(entry.field, entry.kind, selected, readTimeoutMs, item) ||
+               item.empty()) {
+        item = formatMessage(texts::listItemNumber, decimal(static_cast<std::uint64_t>(selected) + 1));
+    }
+    throw ERunStop{StopCause::listDiffers, decimal(static_cast<std::uint64_t>(entry.presses)), item};
+}
