@@ -190,9 +190,9 @@ bool TClipboard::PromisedText(std::u16string& text) const {
     text.clear();
     if (promisedUnicode_.size() < 2) return false;
     for (std::size_t i = 0; i + 1 < promisedUnicode_.size(); i += 2) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(promisedUnicode_[i]) |
-                                                static_cast<unsigned char>(promisedUnicode_[i + 1])
-                                                    << 8);
+        const auto unit =
+            static_cast<char16_t>(static_cast<unsigned char>(promisedUnicode_[i]) |
+                                  static_cast<unsigned char>(promisedUnicode_[i + 1]) << 8);
         if (unit == u'\0') break;
         text += unit;
     }

@@ -160,7 +160,9 @@ void TFieldCheck::stopForList(const Entry& entry, int selected) const {
         item = fromCp932(texts::listNoItem);
     } else if (!sys::listItemText(entry.field, entry.kind, selected, readTimeoutMs, item) ||
                item.empty()) {
-        item = formatMessage(texts::listItemNumber, decimal(static_cast<std::uint64_t>(selected) + 1));
+        item =
+            formatMessage(texts::listItemNumber, decimal(static_cast<std::uint64_t>(selected) + 1));
     }
-    throw ERunStop{StopCause::listDiffers, decimal(static_cast<std::uint64_t>(entry.presses)), item};
+    throw ERunStop{StopCause::listDiffers, decimal(static_cast<std::uint64_t>(entry.presses)),
+                   item};
 }

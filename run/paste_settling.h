@@ -1,7 +1,7 @@
 // Whether the target is done with the last paste the run sent: it has read the text (the
 // clipboard tells which thread read it: only the thread the keys went to counts, not another part
-// of the target's program that watches the clipboard), or gone past that Ctrl+V without reading it (a field
-// that takes no paste), or not yet. The clipboard may change only once it is done.
+// of the target's program that watches the clipboard), or gone past that Ctrl+V without reading it
+// (a field that takes no paste), or not yet. The clipboard may change only once it is done.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,8 @@ enum class PasteState {
 // time of its own, up to answerTimeoutMs.
 struct PasteAnswer {
     PasteState state = PasteState::notYet;
-    HWND readInto = nullptr;  // the focus of the target's thread as it read the text; null unless taken
+    HWND readInto =
+        nullptr;  // the focus of the target's thread as it read the text; null unless taken
     bool askedTarget = false;
 };
 

@@ -60,7 +60,8 @@ public:
     void paste(TUIController& pasteKeys, TClipboard& clipboard, int stop);
     // A record begins: its fields are read back anew.
     void recordBegins() { fields_.recordBegins(); }
-    // Right before `presses` Down presses into Tab stop `stop`: the list there is read (TFieldCheck).
+    // Right before `presses` Down presses into Tab stop `stop`: the list there is read
+    // (TFieldCheck).
     void beforeDownPresses(int stop, int presses);
     // Before the click that saves the record: the last paste settled, and every field and list of
     // the record read back. Throws ERunStop where one does not hold what was entered.

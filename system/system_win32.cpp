@@ -2,8 +2,8 @@
 // buffer handling and the resource cleanup that the call needs around it.
 #include <algorithm>
 #include <climits>
-#include <cwctype>
 #include <cstring>
+#include <cwctype>
 #include <iterator>
 #include <string>
 
@@ -355,9 +355,9 @@ std::u16string mapped(std::u16string_view text, DWORD flags) {
         LCMapStringEx(L"ja-JP", flags, source, length, nullptr, 0, nullptr, nullptr, 0);
     if (needed <= 0) return std::u16string(text);
     std::u16string result(static_cast<std::size_t>(needed), u'\0');
-    const int written = LCMapStringEx(L"ja-JP", flags, source, length,
-                                      reinterpret_cast<wchar_t*>(result.data()), needed, nullptr,
-                                      nullptr, 0);
+    const int written =
+        LCMapStringEx(L"ja-JP", flags, source, length, reinterpret_cast<wchar_t*>(result.data()),
+                      needed, nullptr, nullptr, 0);
     if (written <= 0) return std::u16string(text);
     result.resize(static_cast<std::size_t>(written));
     return result;
@@ -390,8 +390,8 @@ bool controlKind(HWND window, DWORD timeoutMs, ControlKind& kind, bool& readOnly
         if ((code & DLGC_HASSETSEL) != 0) kind = ControlKind::edit;
     }
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    readOnly = (style & WS_DISABLED) != 0 ||
-               (kind == ControlKind::edit && (style & ES_READONLY) != 0);
+    readOnly =
+        (style & WS_DISABLED) != 0 || (kind == ControlKind::edit && (style & ES_READONLY) != 0);
     return true;
 }
 
@@ -404,8 +404,8 @@ bool editText(HWND window, DWORD timeoutMs, std::u16string& text, DWORD& selecti
     // Room for a text grown between the two questions; what does not fit is read as cut.
     std::wstring buffer(static_cast<std::size_t>(length) + 64, L'\0');
     DWORD_PTR copied = 0;
-    if (!ask(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-             timeoutMs, copied)) {
+    if (!ask(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), timeoutMs,
+             copied)) {
         return false;
     }
     buffer.resize(std::min<std::size_t>(copied, buffer.size() - 1));

@@ -107,7 +107,8 @@ TEST(Win32FieldRead, AListsSelectionCountAndItem) {
     for (const wchar_t* className : {L"COMBOBOX", L"LISTBOX"}) {
         const bool combo = std::wstring(className) == L"COMBOBOX";
         const HWND list = window.add(className, combo ? CBS_DROPDOWNLIST : 0);
-        const sys::ControlKind kind = combo ? sys::ControlKind::comboBox : sys::ControlKind::listBox;
+        const sys::ControlKind kind =
+            combo ? sys::ControlKind::comboBox : sys::ControlKind::listBox;
         for (const wchar_t* item : {L"\x73fe\x91d1", L"\x666e\x901a\x9810\x91d1", L"x"}) {
             SendMessageW(list, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
                          reinterpret_cast<LPARAM>(item));
@@ -135,7 +136,7 @@ TEST(Win32FieldRead, FoldingMakesCaseAndWidthAlike) {
     };
     const Case cases[] = {
         {u"abc Zorvel 123", u"ABC ZORVEL 123", true},
-        {u"\xff21\xff42\xff43\xff11", u"Abc1", true},  // full-width ＡＢＣ１
+        {u"\xff21\xff42\xff43\xff11", u"Abc1", true},                // full-width ＡＢＣ１
         {u"\x30ab\x30fc\x30c9", u"\xff76\xff70\xff84\xff9e", true},  // カード and half-width ｶｰﾄﾞ
         {u"\x53d6\x5f15", u"\x53d6\x5f15", true},
         {u"abc", u"abd", false},
