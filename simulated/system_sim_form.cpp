@@ -102,8 +102,9 @@ void formReceives(const INPUT* inputs, UINT count) {
 
 void formCatchUp() {
     SimulatedSystem& s = state();
-    // A thread inside a handler (its paste asking Zorvel for the text) handles no more input.
-    if (s.formInHandler) return;
+    // A thread inside a handler (its paste asking Zorvel for the text) handles no more input, nor
+    // one that answers a read before it takes the input queued.
+    if (s.formInHandler || s.formReadAnswered) return;
     while (!s.formQueue.empty()) {
         SimulatedSystem::FormInput& input = s.formQueue.front();
         if (input.kind == Kind::tab && !input.leavingLooked) {
@@ -133,7 +134,10 @@ void formCatchUp() {
         handle(handled);
         s.formInHandler = false;
         // A read sent meanwhile is answered as the paste's handler returns.
-        if (s.formReadDue && handled.waitedForText) return;
+        if (s.formReadDue && handled.waitedForText) {
+            s.formReadAnswered = true;
+            return;
+        }
     }
 }
 
@@ -150,6 +154,7 @@ bool formThreadAnswers(HWND window, DWORD timeoutMs, std::uint64_t& blockedMs, b
     const SentMessagesHandled handled;
     formCatchUp();
     s.formReadDue = false;
+    s.formReadAnswered = false;
     bool answered = !ofTargetProcess(window) || !busy() || s.formBusyAnswering;
     if (!answered) {
         // Blocks until the thread answers, or for the whole timeout. A thread whose pause ends

@@ -125,8 +125,9 @@ struct SimulatedSystem {
     std::map<int, std::pair<std::uint64_t, bool>> formPauses;     // by the paste's number
     std::map<int, std::pair<std::uint64_t, bool>> leavingPauses;  // by the stop left
     std::vector<sim::FormPaste> formPastes;
-    bool formInHandler = false;  // the thread is inside the handler of an input
-    bool formReadDue = false;    // a read waits to be answered as the handler returns
+    bool formInHandler = false;     // the thread is inside the handler of an input
+    bool formReadDue = false;       // a read waits to be answered as the handler returns
+    bool formReadAnswered = false;  // and is answered: the input queued waits
     // The target form's fields, by Tab stop (system_sim_fields.cpp).
     struct FormField {
         sim::FieldOptions options;
