@@ -4,6 +4,7 @@
 // did, and the steps of its run as the system saw them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>

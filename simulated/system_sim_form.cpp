@@ -107,8 +107,8 @@ void formCatchUp() {
     if (s.formInHandler || s.formReadAnswered) return;
     while (!s.formQueue.empty()) {
         SimulatedSystem::FormInput& input = s.formQueue.front();
-        if (input.kind == Kind::tab && !input.leavingLooked) {
-            input.leavingLooked = true;
+        if (input.kind == Kind::tab && !input.leavePauseSet) {
+            input.leavePauseSet = true;
             auto pause = s.leavingPauses.find(s.formStop);
             if (pause != s.leavingPauses.end() && !s.singleTextBox) {
                 input.pauseMs = pause->second.first;

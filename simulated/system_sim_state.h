@@ -110,11 +110,10 @@ struct SimulatedSystem {
     struct FormInput {
         enum class Kind { click, paste, tab, down, other } kind = Kind::other;
         std::uint64_t sentAt = 0;
-        std::uint64_t pauseMs = 0;  // how long the thread is busy when it comes to this input
-        bool answering = false;     // and whether it answers meanwhile
-        bool onButton = false;      // a click on the button for one more record
-        bool leavingLooked =
-            false;  // a Tab whose pause for the focus leaving is taken into account
+        std::uint64_t pauseMs = 0;   // how long the thread is busy when it comes to this input
+        bool answering = false;      // and whether it answers meanwhile
+        bool onButton = false;       // a click on the button for one more record
+        bool leavePauseSet = false;  // a Tab given the pause of the focus leaving its stop
         bool waitedForText = false;  // a paste that had to wait for its text's render
     };
     std::deque<FormInput> formQueue;
@@ -170,7 +169,7 @@ void fieldTakesTab(int stop);
 void fieldTakesDown(int stop);
 void formSavesRecord();
 bool fieldTakesNoPaste(int stop);
-// The window of the target's form on the desktop that the point lies on (not traced); null where
+// The window or control under the point, as windowFromPoint finds it (not traced); null where
 // there is none (system_sim_desktop.cpp).
 HWND windowAt(POINT point);
 // The pixel a batch's absolute move lands on, if it makes one (system_sim_steps.cpp).
