@@ -96,6 +96,16 @@ inline std::string nameSend(const sim::Step& send) {
     }
 }
 
+// A read of a field of the target: "read 3 A" for the text (or the item) read from the field at
+// Tab stop 3, "read 3 -> no answer" where its thread did not answer in time.
+inline std::string fieldReadName(const sim::Step& read) {
+    std::string field = "window";
+    for (int stop = 0; stop < sim::formStops; ++stop) {
+        if (sim::formField(stop) == read.window) field = std::to_string(stop);
+    }
+    return "read " + field + (read.done ? " " + sim::utf8(read.text) : " -> no answer");
+}
+
 // What the clipboard object read from the system when it was made.
 struct ClipboardSetUp {
     UINT ansiCodePage = 0;
@@ -359,6 +369,10 @@ inline Steps runSteps() {
             break;
         case sim::StepKind::dropQueuedKeys:
             steps.push_back("drop queued " + keyName(step.key));
+            ++i;
+            break;
+        case sim::StepKind::fieldRead:
+            steps.push_back(fieldReadName(step));
             ++i;
             break;
         case sim::StepKind::retryPause:
