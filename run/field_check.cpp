@@ -18,8 +18,8 @@ void TFieldCheck::recordBegins() {
     pending_ = -1;
 }
 
-bool TFieldCheck::readField(HWND field, FieldText& text) const {
-    return sys::editText(field, readTimeoutMs, text.text, text.selectionStart, text.selectionEnd);
+bool TFieldCheck::readField(HWND field, FieldText& text, DWORD timeoutMs) const {
+    return sys::editText(field, timeoutMs, text.text, text.selectionStart, text.selectionEnd);
 }
 
 void TFieldCheck::beforePaste(int stop, HWND focus, const std::u16string& sent, bool sentKnown) {
@@ -34,14 +34,17 @@ void TFieldCheck::beforePaste(int stop, HWND focus, const std::u16string& sent, 
             entry.laterPaste = true;
         }
     }
+    if (!sentKnown || focus == nullptr) return;
     ControlKind kind = ControlKind::other;
     bool readOnly = false;
-    if (!sentKnown || focus == nullptr || !sys::controlKind(focus, readTimeoutMs, kind, readOnly) ||
-        kind != ControlKind::edit) {
+    if (!sys::controlKind(focus, readBeforeTimeoutMs, kind, readOnly)) {
+        entry.readLater = true;
         return;
     }
+    if (kind != ControlKind::edit) return;
     entry.readOnly = readOnly;
-    entry.readable = readField(focus, entry.before);
+    entry.readable = readField(focus, entry.before, readBeforeTimeoutMs);
+    entry.readLater = !entry.readable;
 }
 
 void TFieldCheck::pasteSettled(HWND readInto) {
@@ -52,18 +55,11 @@ void TFieldCheck::pasteSettled(HWND readInto) {
     if (readInto != nullptr && readInto != entry.field) {
         // The form's thread was behind the keys: its focus came to the field it read into only
         // after the look before the paste, so that field's earlier text is not known.
-        entry.field = readInto;
-        entry.readable = false;
-        ControlKind kind = ControlKind::other;
-        bool readOnly = false;
-        FieldText after;
-        if (entry.laterPaste || !sys::controlKind(readInto, readTimeoutMs, kind, readOnly) ||
-            kind != ControlKind::edit || !readField(readInto, after)) {
-            markUnchecked(stop);
-            return;
-        }
-        entry.readOnly = readOnly;
-        decide(entry, nullptr, after.text, false);
+        decideSeenAfter(stop, entry, readInto);
+        return;
+    }
+    if (entry.readLater) {
+        decideSeenAfter(stop, entry, entry.field);
         return;
     }
     FieldText after;
@@ -72,6 +68,37 @@ void TFieldCheck::pasteSettled(HWND readInto) {
         return;
     }
     decide(entry, &entry.before, after.text, false);
+}
+
+void TFieldCheck::decideSeenAfter(int stop, Entry& entry, HWND field) {
+    entry.field = field;
+    entry.readable = false;
+    entry.readLater = false;
+    ControlKind kind = ControlKind::other;
+    bool readOnly = false;
+    FieldText after;
+    // A later paste into the same field is told only against what the field held before it.
+    if (entry.laterPaste || !sys::controlKind(field, readTimeoutMs, kind, readOnly) ||
+        kind != ControlKind::edit || !readField(field, after)) {
+        markUnchecked(stop);
+        return;
+    }
+    entry.readOnly = readOnly;
+    // Without the earlier text, a read-only field cannot be told from one the paste missed.
+    if (readOnly) return;
+    decide(entry, nullptr, after.text, true);
+}
+
+bool TFieldCheck::pendingReadable() const {
+    return pending_ >= 0 && entries_[at(pending_)].readable;
+}
+
+bool TFieldCheck::pendingHoldsText() const {
+    if (!pendingReadable()) return false;
+    const Entry& entry = entries_[at(pending_)];
+    FieldText after;
+    return readField(entry.field, after) &&
+           arrivalOf(entry.sent, &entry.before, entry.laterPaste, after.text) == Arrival::arrived;
 }
 
 void TFieldCheck::decide(Entry& entry, const FieldText* before, const std::u16string& after,
@@ -94,24 +121,35 @@ void TFieldCheck::decide(Entry& entry, const FieldText* before, const std::u16st
     stopForText(entry, after);
 }
 
-void TFieldCheck::beforeDownPresses(int stop, HWND focus, int presses) {
+void TFieldCheck::beforeDownPresses(int stop, HWND focus, int presses, bool formBehind) {
     Entry& entry = entries_[at(stop)];
     entry = Entry{};
     entry.fill = Entry::Fill::downPresses;
-    entry.field = focus;
     entry.presses = presses;
     ControlKind kind = ControlKind::other;
     bool readOnly = false;
-    if (focus == nullptr || !sys::controlKind(focus, readTimeoutMs, kind, readOnly) ||
-        (kind != ControlKind::comboBox && kind != ControlKind::listBox) ||
-        !sys::listSelection(focus, kind, readTimeoutMs, entry.selectionBefore, entry.itemCount)) {
-        markUnchecked(stop);
+    const bool readNow =
+        !formBehind && focus != nullptr && sys::controlKind(focus, readTimeoutMs, kind, readOnly) &&
+        (kind == ControlKind::comboBox || kind == ControlKind::listBox) &&
+        sys::listSelection(focus, kind, readTimeoutMs, entry.selectionBefore, entry.itemCount);
+    if (!readNow) {
+        if (!formBehind || !firstSeen_[at(stop)]) {
+            markUnchecked(stop);
+            return;
+        }
+        entry.field = firstList_[at(stop)];
+        entry.kind = firstKind_[at(stop)];
+        entry.selectionBefore = firstSelection_[at(stop)];
+        entry.readable = true;
         return;
     }
-    entry.readable = true;
+    entry.field = focus;
     entry.kind = kind;
+    entry.readable = true;
     if (!firstSeen_[at(stop)]) {
         firstSeen_[at(stop)] = true;
+        firstList_[at(stop)] = focus;
+        firstKind_[at(stop)] = kind;
         firstSelection_[at(stop)] = entry.selectionBefore;
     } else if (entry.selectionBefore != firstSelection_[at(stop)]) {
         // The presses count from where the list stood at the first record.

@@ -29,24 +29,34 @@ public:
     // ERunStop(fieldDiffers) when the field holds something else than the text; a field that
     // still looks untouched is read again before the save.
     void pasteSettled(HWND readInto);
+    // Whether the field of the paste not settled yet is one that can be read back, and whether it
+    // holds the text now: a paste with no Tab after it, read by the target unseen (after another
+    // reader of its program), has no other sign of being done.
+    bool pendingReadable() const;
+    bool pendingHoldsText() const;
     // Right before `presses` Down presses in Tab stop `stop`, where the target's focus is `focus`:
     // a list must stand where it stood before the run's first record's presses. Throws
-    // ERunStop(listDiffers) otherwise.
-    void beforeDownPresses(int stop, HWND focus, int presses);
+    // ERunStop(listDiffers) otherwise. With the form still behind the keys before (`formBehind`),
+    // its focus and its list are not read now; the list the first record found there is read
+    // after the presses, as moved from where it stood then.
+    void beforeDownPresses(int stop, HWND focus, int presses, bool formBehind);
     // Before the click that saves the record: every list moved by its presses, every pasted field
     // that looked untouched holds its text now. Throws ERunStop otherwise.
     void beforeSave();
     // Tab stops that got input and could not be read back at least once in the run.
     int uncheckedFields() const;
 
-    // How long the form's thread gets to answer one read.
+    // How long the form's thread gets to answer one read; before a paste, when a form that keeps up
+    // is idle, less: a busy one is not waited on then, its field is read after the paste alone.
     static constexpr DWORD readTimeoutMs = 250;
+    static constexpr DWORD readBeforeTimeoutMs = 50;
 
 private:
     struct Entry {
         enum class Fill { none, paste, downPresses } fill = Fill::none;
         HWND field = nullptr;
         bool readable = false;  // its kind and text were read
+        bool readLater = false;  // the form did not answer before the paste: only after it
         bool readOnly = false;
         bool laterPaste = false;  // the field had a paste of this record before
         bool recheck = false;     // read back untouched: to be read again before the save
@@ -59,7 +69,9 @@ private:
     };
 
     // Reads the field's text; false where it cannot be read (counted as unchecked).
-    bool readField(HWND field, FieldText& text) const;
+    bool readField(HWND field, FieldText& text, DWORD timeoutMs = readTimeoutMs) const;
+    // Reads a field first seen after its paste, and decides on it without its earlier text.
+    void decideSeenAfter(int stop, Entry& entry, HWND field);
     // Decides on a paste's field read as `after`; throws for a field that holds another text.
     void decide(Entry& entry, const FieldText* before, const std::u16string& after, bool final);
     [[noreturn]] void stopForText(const Entry& entry, const std::u16string& found) const;
@@ -68,7 +80,10 @@ private:
 
     std::array<Entry, stopCount> entries_{};
     int pending_ = -1;  // the stop of the paste not settled yet
-    // Where each list stood before the run's first record's presses, once seen.
+    // Each list as the run's first record found it before its presses, once seen: the window,
+    // its kind and where it stood.
+    std::array<HWND, stopCount> firstList_{};
+    std::array<sys::ControlKind, stopCount> firstKind_{};
     std::array<int, stopCount> firstSelection_{};
     std::array<bool, stopCount> firstSeen_{};
     std::array<bool, stopCount> unchecked_{};

@@ -37,6 +37,11 @@ public:
     // firstLookMs after the first of these looks on, by asking the target's thread and reading
     // where its focus is. A paste found taken or gone past is settled: no longer pending.
     PasteAnswer look(std::uint64_t nowUs, HWND target);
+    // The paste is settled by what its field shows: it holds the text.
+    void heldByItsField() { clipboard_ = nullptr; }
+    // Throws EOSError when the system refused the text to a reader since the last look
+    // (TClipboard::CheckRenders): that reader got nothing, and its paste never counts as taken.
+    void raiseRefusedRender() { clipboard_->CheckRenders(); }
     // The window that had the target's keyboard focus as the last paste was sent.
     HWND focusAtPaste() const { return focusAtPaste_; }
 

@@ -94,11 +94,16 @@ void TRunPace::letClipboardReadersFinish() {
 }
 
 void TRunPace::beforeDownPresses(int stop, int presses) {
-    fields_.beforeDownPresses(stop, sys::focusedWindow(guard_.target()), presses);
+    // A paste not settled yet: the form is behind, its focus not yet where the presses go.
+    const bool formBehind = settling_.pending();
+    fields_.beforeDownPresses(stop, formBehind ? nullptr : sys::focusedWindow(guard_.target()),
+                              presses, formBehind);
 }
 
 void TRunPace::beforeSave() {
-    settle();
+    // The record's last paste has no Tab after it, so the focus never tells that the target went
+    // past it; its field does. One that cannot be read is settled before the next put, as ever.
+    if (settling_.pending() && fields_.pendingReadable()) settle(true);
     fields_.beforeSave();
 }
 
@@ -116,8 +121,9 @@ void TRunPace::put(TClipboard& clipboard, std::string_view text, UINT codePage) 
     clipboard.PromiseText(text, codePage);
 }
 
-void TRunPace::settle() {
+void TRunPace::settle(bool byField) {
     if (!settling_.pending()) return;
+    settling_.raiseRefusedRender();
     if (readBack(settling_.readSoFar()).state != PasteState::notYet) return;
     const std::uint64_t start = sys::monotonicMicroseconds();
     bool shown = false;
@@ -125,6 +131,12 @@ void TRunPace::settle() {
         lookAtStopKey();
         if (now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
         if (lookAtPaste(now).state != PasteState::notYet) break;
+        settling_.raiseRefusedRender();
+        if (byField && fields_.pendingHoldsText()) {
+            settling_.heldByItsField();
+            fields_.pasteSettled(nullptr);
+            break;
+        }
         if (now - start >= unsettledLimitMs * microsecondsPerMs) {
             throw ERunStop{StopCause::targetUnresponsive};
         }

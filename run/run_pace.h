@@ -72,7 +72,7 @@ public:
     // returns at once when it is. `notice` is told when it begins to wait and when the wait is
     // over. Throws ERunStop(targetUnresponsive) after unsettledLimitMs, leaving the
     // clipboard as it is: a target that wakes later still reads the text meant for that paste.
-    void settle();
+    void settle() { settle(false); }
     // Batches sent so far through this pace, of which the system took at least a part.
     std::uint64_t sends() const { return sends_; }
 
@@ -97,6 +97,8 @@ private:
     // A click on the first position or on the next one: the guard looks where it goes now, and
     // it is aimed there; throws ERunStop, sending nothing, when the point lies off the desktop.
     void sendClick(TFollowedClick& click, bool onFirstPosition);
+    // settle(), where `byField` lets a readable field holding the text settle the paste too.
+    void settle(bool byField);
     // Sends the batch the guard allowed; throws ERunStop when the system did not take all of it.
     void deliver(TUIController& batch);
     // Looks at the last paste, as the target guard found the target.

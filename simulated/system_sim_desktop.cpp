@@ -21,8 +21,12 @@ const sim::Window* findWindow(HWND handle) {
         for (const sim::Child& child : window.children) {
             if (child.handle == handle) return &window;
         }
-        // The form's fields past its type field have no place of their own on it.
-        if (window.handle == sim::targetWindow && isFormField(handle)) return &window;
+        // The form's fields past its type field have no place of their own on it; they belong to
+        // whichever window of the form's program is there (one moved or made anew too).
+        if (window.processId == sim::targetProcessId && window.handle != sim::clipboardManagerWindow &&
+            isFormField(handle)) {
+            return &window;
+        }
     }
     return nullptr;
 }

@@ -105,7 +105,7 @@ bool isFormField(HWND window) {
 
 SimulatedSystem::FormField* fieldOf(HWND window) {
     const sim::Window* form = findWindow(window);
-    if (form == nullptr || form->handle != sim::targetWindow) return nullptr;
+    if (form == nullptr || form->processId != sim::targetProcessId) return nullptr;
     for (int stop = 0; stop < sim::formStops; ++stop) {
         if (sim::formField(stop) == window) return fieldAt(stop);
     }

@@ -75,6 +75,18 @@ void handle(const SimulatedSystem::FormInput& input) {
 
 bool busy() { return state().clock < state().formBusyUntil; }
 
+// The form's button for one more record: the one reset() makes, or the button of another window
+// of the form's program (the form moved, or made anew).
+bool isFormButton(HWND window) {
+    if (window == sim::targetButton) return true;
+    const sim::Window* form = simulated::findWindow(window);
+    if (form == nullptr || form->processId != sim::targetProcessId) return false;
+    for (const sim::Child& child : form->children) {
+        if (child.handle == window) return child.className == u"Button";
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace simulated {
@@ -87,7 +99,7 @@ void formReceives(const INPUT* inputs, UINT count) {
     input.sentAt = s.clock;
     if (input.kind == Kind::click) {
         const std::optional<POINT> point = pointMovedTo(inputs, count);
-        input.onButton = point && windowAt(*point) == sim::targetButton;
+        input.onButton = point && isFormButton(windowAt(*point));
     }
     if (input.kind == Kind::paste) {
         auto pause = s.formPauses.find(++s.formPastesComing);

@@ -244,11 +244,15 @@ TEST(BadInput, HugeDownCountIsSentInFull) {
         ASSERT_EQ(event.inputs[1].ki.wVk, 40);
         ASSERT_EQ(event.inputs[1].ki.dwFlags, KEYEVENTF_KEYUP);
         const sim::Op before = pressesAfterTab.back() == 0 ? sim::Op::sleep : sim::Op::sendInput;
-        // Past the looks at the keys and at the window in front, and the clock's readings.
+        // Past the looks at the keys and at the window in front, the clock's readings, and the
+        // read of the list before its presses.
         std::size_t previous = i - 1;
         while (trace[previous].op == sim::Op::asyncKeyState ||
                trace[previous].op == sim::Op::foregroundWindow ||
-               trace[previous].op == sim::Op::monotonicClock) {
+               trace[previous].op == sim::Op::monotonicClock ||
+               trace[previous].op == sim::Op::focusedWindow ||
+               trace[previous].op == sim::Op::controlKind ||
+               trace[previous].op == sim::Op::listSelection) {
             --previous;
         }
         ASSERT_EQ(trace[previous].op, before) << "at press " << pressesAfterTab.back();
