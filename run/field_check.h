@@ -55,7 +55,7 @@ private:
     struct Entry {
         enum class Fill { none, paste, downPresses } fill = Fill::none;
         HWND field = nullptr;
-        bool readable = false;  // its kind and text were read
+        bool readable = false;   // its kind and text were read
         bool readLater = false;  // the form did not answer before the paste: only after it
         bool readOnly = false;
         bool laterPaste = false;  // the field had a paste of this record before

@@ -10,6 +10,17 @@ bool sameFolded(std::u16string_view a, std::u16string_view b) {
     return a == b || sys::foldCaseAndWidth(a) == sys::foldCaseAndWidth(b);
 }
 
+// The field holds `head` (up to and with the text sent) and `tail`: or the Tab the run sends
+// right after a paste stands between them, where a text box takes it as a character (an editor's
+// single box) and had done so before it was read.
+bool holds(std::u16string_view after, const std::u16string& head, std::u16string_view tail) {
+    std::u16string expected = head;
+    expected += tail;
+    if (sameFolded(after, expected)) return true;
+    expected.insert(head.size(), 1, u'\t');
+    return sameFolded(after, expected);
+}
+
 }  // namespace
 
 Arrival arrivalOf(std::u16string_view sent, const FieldText* before, bool laterPaste,
@@ -22,13 +33,12 @@ Arrival arrivalOf(std::u16string_view sent, const FieldText* before, bool laterP
                 std::min(before->selectionStart, before->selectionEnd), was.size());
             const std::size_t end = std::min<std::size_t>(
                 std::max(before->selectionStart, before->selectionEnd), was.size());
-            std::u16string expected(was.substr(0, start));
-            expected += sent;
-            expected += was.substr(end);
-            return sameFolded(after, expected) ? Arrival::arrived : Arrival::differs;
+            std::u16string head(was.substr(0, start));
+            head += sent;
+            return holds(after, head, was.substr(end)) ? Arrival::arrived : Arrival::differs;
         }
     }
-    return sameFolded(after, sent) ? Arrival::arrived : Arrival::differs;
+    return holds(after, std::u16string(sent), {}) ? Arrival::arrived : Arrival::differs;
 }
 
 int selectionAfterPresses(int before, int presses, int count) {

@@ -24,7 +24,8 @@ enum class Arrival {
 // right before the paste went out, of the same field), an unchanged field is told apart; where the
 // field already took a paste of this record (`laterPaste`), the text must stand where the
 // selection was and the rest be as before, as in an editor's single text box. Otherwise the field
-// must hold the text alone. Both sides are compared with case and width folded.
+// must hold the text alone. Both sides are compared with case and width folded. A Tab right
+// after the text counts as the run's own next key, taken by a text box as a character.
 Arrival arrivalOf(std::u16string_view sent, const FieldText* before, bool laterPaste,
                   std::u16string_view after);
 

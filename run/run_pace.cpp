@@ -130,13 +130,13 @@ void TRunPace::settle(bool byField) {
     for (std::uint64_t now = start;; now = sys::monotonicMicroseconds()) {
         lookAtStopKey();
         if (now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
-        if (lookAtPaste(now).state != PasteState::notYet) break;
         settling_.raiseRefusedRender();
         if (byField && fields_.pendingHoldsText()) {
             settling_.heldByItsField();
             fields_.pasteSettled(nullptr);
             break;
         }
+        if (lookAtPaste(now).state != PasteState::notYet) break;
         if (now - start >= unsettledLimitMs * microsecondsPerMs) {
             throw ERunStop{StopCause::targetUnresponsive};
         }

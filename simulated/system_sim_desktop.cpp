@@ -23,8 +23,8 @@ const sim::Window* findWindow(HWND handle) {
         }
         // The form's fields past its type field have no place of their own on it; they belong to
         // whichever window of the form's program is there (one moved or made anew too).
-        if (window.processId == sim::targetProcessId && window.handle != sim::clipboardManagerWindow &&
-            isFormField(handle)) {
+        if (window.processId == sim::targetProcessId &&
+            window.handle != sim::clipboardManagerWindow && isFormField(handle)) {
             return &window;
         }
     }

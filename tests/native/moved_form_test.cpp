@@ -293,8 +293,10 @@ TEST_F(MovedForm, AWindowWithoutChildWindowsIsFollowedByItsOffset) {
     const Case cases[] = {
         // Its fields are drawn, no windows of their own: entered, and counted as not read back.
         {"moved 200 px right and 34 px up", [] { sim::moveWindow(form, 600, 266); },
-         concat({initialWait, recordClicking("click 700,296", "click 750,582"),
-                 recordClicking("click 700,296", "click 750,582"), {completedUnchecked(7)}})},
+         concat({initialWait,
+                 recordClicking("click 700,296", "click 750,582"),
+                 recordClicking("click 700,296", "click 750,582"),
+                 {completedUnchecked(7)}})},
         {"a child window under the first position",
          [&] {
              sim::Window withChild = page;
