@@ -14,7 +14,7 @@ std::size_t at(int stop) { return static_cast<std::size_t>(stop); }
 }  // namespace
 
 void TFieldCheck::recordBegins() {
-    for (Entry& entry : entries_) entry = Entry{};
+    for (Entry& entry : entries_) entry.reset();
     pending_ = -1;
 }
 
@@ -24,7 +24,7 @@ bool TFieldCheck::readField(HWND field, FieldText& text, DWORD timeoutMs) const 
 
 void TFieldCheck::beforePaste(int stop, HWND focus, const std::u16string& sent, bool sentKnown) {
     Entry& entry = entries_[at(stop)];
-    entry = Entry{};
+    entry.reset();
     entry.fill = Entry::Fill::paste;
     entry.field = focus;
     entry.sent = sent;
@@ -62,12 +62,11 @@ void TFieldCheck::pasteSettled(HWND readInto) {
         decideSeenAfter(stop, entry, entry.field);
         return;
     }
-    FieldText after;
-    if (!entry.readable || !readField(entry.field, after)) {
+    if (!entry.readable || !readField(entry.field, after_)) {
         markUnchecked(stop);
         return;
     }
-    decide(entry, &entry.before, after.text, false);
+    decide(entry, &entry.before, after_.text, false);
 }
 
 void TFieldCheck::decideSeenAfter(int stop, Entry& entry, HWND field) {
@@ -76,17 +75,16 @@ void TFieldCheck::decideSeenAfter(int stop, Entry& entry, HWND field) {
     entry.readLater = false;
     ControlKind kind = ControlKind::other;
     bool readOnly = false;
-    FieldText after;
     // A later paste into the same field is told only against what the field held before it.
     if (entry.laterPaste || !sys::controlKind(field, readTimeoutMs, kind, readOnly) ||
-        kind != ControlKind::edit || !readField(field, after)) {
+        kind != ControlKind::edit || !readField(field, after_)) {
         markUnchecked(stop);
         return;
     }
     entry.readOnly = readOnly;
     // Without the earlier text, a read-only field cannot be told from one the paste missed.
     if (readOnly) return;
-    decide(entry, nullptr, after.text, true);
+    decide(entry, nullptr, after_.text, true);
 }
 
 bool TFieldCheck::pendingReadable() const {
@@ -96,9 +94,8 @@ bool TFieldCheck::pendingReadable() const {
 bool TFieldCheck::pendingHoldsText() const {
     if (!pendingReadable()) return false;
     const Entry& entry = entries_[at(pending_)];
-    FieldText after;
-    return readField(entry.field, after) &&
-           arrivalOf(entry.sent, &entry.before, entry.laterPaste, after.text) == Arrival::arrived;
+    return readField(entry.field, after_) &&
+           arrivalOf(entry.sent, &entry.before, entry.laterPaste, after_.text) == Arrival::arrived;
 }
 
 void TFieldCheck::decide(Entry& entry, const FieldText* before, const std::u16string& after,
@@ -123,7 +120,7 @@ void TFieldCheck::decide(Entry& entry, const FieldText* before, const std::u16st
 
 void TFieldCheck::beforeDownPresses(int stop, HWND focus, int presses, bool formBehind) {
     Entry& entry = entries_[at(stop)];
-    entry = Entry{};
+    entry.reset();
     entry.fill = Entry::Fill::downPresses;
     entry.presses = presses;
     ControlKind kind = ControlKind::other;
@@ -161,13 +158,12 @@ void TFieldCheck::beforeSave() {
     for (std::size_t stop = 0; stop < entries_.size(); ++stop) {
         Entry& entry = entries_[stop];
         if (entry.fill == Entry::Fill::paste && entry.recheck) {
-            FieldText after;
-            if (!readField(entry.field, after)) {
+            if (!readField(entry.field, after_)) {
                 entry.recheck = false;
                 markUnchecked(static_cast<int>(stop));
                 continue;
             }
-            decide(entry, &entry.before, after.text, true);
+            decide(entry, &entry.before, after_.text, true);
         } else if (entry.fill == Entry::Fill::downPresses && entry.readable) {
             int selected = -1;
             int count = 0;

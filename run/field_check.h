@@ -53,6 +53,17 @@ public:
 
 private:
     struct Entry {
+        // Back to a field with no input yet; its texts keep their room, for the next record.
+        void reset() {
+            std::u16string keptSent = std::move(sent);
+            std::u16string keptBefore = std::move(before.text);
+            *this = Entry{};
+            keptSent.clear();
+            keptBefore.clear();
+            sent = std::move(keptSent);
+            before.text = std::move(keptBefore);
+        }
+
         enum class Fill { none, paste, downPresses } fill = Fill::none;
         HWND field = nullptr;
         bool readable = false;   // its kind and text were read
@@ -79,6 +90,8 @@ private:
     void markUnchecked(int stop) { unchecked_[static_cast<std::size_t>(stop)] = true; }
 
     std::array<Entry, stopCount> entries_{};
+    // The field as read after its paste; kept for its room.
+    mutable FieldText after_;
     int pending_ = -1;  // the stop of the paste not settled yet
     // Each list as the run's first record found it before its presses, once seen: the window,
     // its kind and where it stood.

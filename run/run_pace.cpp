@@ -76,9 +76,8 @@ void TRunPace::sendClick(TFollowedClick& click, bool onFirstPosition) {
 void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard, int stop) {
     lookAtStopKey();
     settling_.pasteSent(clipboard, guard_.target());
-    std::u16string sent;
-    const bool sentKnown = clipboard.PromisedText(sent);
-    fields_.beforePaste(stop, settling_.focusAtPaste(), sent, sentKnown);
+    const bool sentKnown = clipboard.PromisedText(sent_);
+    fields_.beforePaste(stop, settling_.focusAtPaste(), sent_, sentKnown);
     letClipboardReadersFinish();
     // After the reads, which take time: right before the keys.
     guard_.beforeKeys();

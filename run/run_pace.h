@@ -114,6 +114,7 @@ private:
     TargetWaitNotice notice_;
     TPasteSettling settling_;
     TFieldCheck fields_;
+    std::u16string sent_;  // the text of the paste going out, kept for its room
     std::uint64_t sends_ = 0;
 };
 
