@@ -26,6 +26,7 @@
 #include "desktop.h"
 #include "geometry.h"
 #include "holder_client.h"
+#include "read_back_figure.h"
 #include "slow_form.h"
 #include "steps.h"
 #include "test_data.h"
@@ -221,6 +222,7 @@ int runEntry(Checks& checks, const Programs& programs) {
     enterJournal(checks, bench, 0, 3);
     expectRecords(checks, bench.records(), journalRecords());
     expectAfterRun(checks, bench, e2e::thirdText3);
+    std::printf("  %s\n", readBackFigure(bench.targetControl(kTypeField)).c_str());
     return checks.failures();
 }
 
