@@ -145,7 +145,8 @@ enum class ControlKind { other, edit, comboBox, listBox };
 // What kind of control the window is, by the class its class is built on (RealGetWindowClassW):
 // an edit control, a rich edit one, or any control that keeps a caret in its text (it answers
 // WM_GETDLGCODE with DLGC_HASSETSEL) is an edit; a combo box or a list box, also under another
-// class name; anything else is other. `readOnly` when it takes no typing: disabled, or an edit
+// class name; anything else is other, a password box too (it gives its text to no other
+// program). `readOnly` when it takes no typing: disabled, or an edit
 // control with ES_READONLY.
 bool controlKind(HWND window, DWORD timeoutMs, ControlKind& kind, bool& readOnly);
 // An edit control's text (WM_GETTEXTLENGTH, WM_GETTEXT) and its selection, the caret where it is

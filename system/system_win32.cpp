@@ -390,6 +390,8 @@ bool controlKind(HWND window, DWORD timeoutMs, ControlKind& kind, bool& readOnly
         if ((code & DLGC_HASSETSEL) != 0) kind = ControlKind::edit;
     }
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    // A password box gives its text to no other program: nothing to read back.
+    if (kind == ControlKind::edit && (style & ES_PASSWORD) != 0) kind = ControlKind::other;
     readOnly =
         (style & WS_DISABLED) != 0 || (kind == ControlKind::edit && (style & ES_READONLY) != 0);
     return true;
