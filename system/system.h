@@ -48,11 +48,13 @@ HWND clipboardOpenWindow();
 HWND clipboardOwner();
 // A wait of the run: blocks the calling thread; only messages that other threads send to it are
 // handled meanwhile (a program reading a promised clipboard format waits for its answer), no
-// posted message, no input, no repaint.
+// posted message, no input, no repaint. It may end early, right after it handled such a message:
+// the run then looks at once at what the message changed (a paste the target just took, whose
+// field is best read before the target goes on to the keys after the paste).
 void sleep(DWORD milliseconds);
 // A short pause between two tries of a system call that another program can make fail for a
 // moment; kept apart from sleep() so that the trace tells it from the run's own waits. Handles
-// the same messages as sleep().
+// the same messages as sleep(), and lasts its full length.
 void retryPause(DWORD milliseconds);
 
 bool cursorPos(POINT& position);
