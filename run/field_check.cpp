@@ -91,11 +91,19 @@ bool TFieldCheck::pendingReadable() const {
     return pending_ >= 0 && entries_[at(pending_)].readable;
 }
 
-bool TFieldCheck::pendingHoldsText() const {
+bool TFieldCheck::pendingShownDone() const {
     if (!pendingReadable()) return false;
     const Entry& entry = entries_[at(pending_)];
-    return readField(entry.field, after_) &&
-           arrivalOf(entry.sent, &entry.before, entry.laterPaste, after_.text) == Arrival::arrived;
+    if (!readField(entry.field, after_)) return false;
+    switch (arrivalOf(entry.sent, &entry.before, entry.laterPaste, after_.text)) {
+    case Arrival::arrived:
+    case Arrival::differs:  // the paste is over, with another text in the field
+        return true;
+    case Arrival::untouched:
+        // Nothing to wait for: a read-only field ignores the paste, an empty text changes nothing.
+        return entry.readOnly || entry.sent.empty();
+    }
+    return false;
 }
 
 void TFieldCheck::decide(Entry& entry, const FieldText* before, const std::u16string& after,
