@@ -835,6 +835,9 @@ int runProgress(Checks& checks, const Programs& programs) {
         checks, bench.records(),
         {record("1", "0", progressText(1), "", ""), record("1", "0", progressText(2), "", "")});
 
+    // The user discards what the stopped record left in the form, as the notice asks: a run
+    // would not paste into a field that still holds another text.
+    SendMessageW(bench.targetControl(kTypeField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     // Another journal: nothing to go on from, a run to its end.
     bench.writeFile("journal.txt", journalLine({"1", "0", progressText(1)}));
     {
