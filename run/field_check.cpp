@@ -29,11 +29,7 @@ void TFieldCheck::beforePaste(int stop, HWND focus, const std::u16string& sent, 
     entry.field = focus;
     entry.sent = sent;
     pending_ = stop;
-    for (const Entry& other : entries_) {
-        if (&other != &entry && other.fill == Entry::Fill::paste && other.field == focus) {
-            entry.laterPaste = true;
-        }
-    }
+    entry.laterPaste = hadPasteBefore(entry, focus);
     if (!sentKnown || focus == nullptr) return;
     ControlKind kind = ControlKind::other;
     bool readOnly = false;
@@ -62,14 +58,29 @@ void TFieldCheck::pasteSettled(HWND readInto) {
         decideSeenAfter(stop, entry, entry.field);
         return;
     }
-    if (!entry.readable || !readField(entry.field, after_)) {
+    if (!entry.readable) {
         markUnchecked(stop);
+        return;
+    }
+    // A form busy right after the paste (on the key after it) is read again before the save.
+    if (!readField(entry.field, after_)) {
+        entry.recheck = true;
         return;
     }
     decide(entry, &entry.before, after_.text, false);
 }
 
+bool TFieldCheck::hadPasteBefore(const Entry& entry, HWND field) const {
+    for (const Entry& other : entries_) {
+        if (&other != &entry && other.fill == Entry::Fill::paste && other.field == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TFieldCheck::decideSeenAfter(int stop, Entry& entry, HWND field) {
+    entry.laterPaste = hadPasteBefore(entry, field);
     entry.field = field;
     entry.readable = false;
     entry.readLater = false;

@@ -82,6 +82,8 @@ private:
 
     // Reads the field's text; false where it cannot be read (counted as unchecked).
     bool readField(HWND field, FieldText& text, DWORD timeoutMs = readTimeoutMs) const;
+    // Whether another paste of the record went into `field`.
+    bool hadPasteBefore(const Entry& entry, HWND field) const;
     // Reads a field first seen after its paste, and decides on it without its earlier text.
     void decideSeenAfter(int stop, Entry& entry, HWND field);
     // Decides on a paste's field read as `after`; throws for a field that holds another text.

@@ -202,6 +202,16 @@ TEST(ReadBack, ARecordIsSavedOnlyWithEveryFieldHoldingItsText) {
          2,
          {},
          {{0, 1, 5}, {1, 1, 3}}},
+        // The partition's paste goes out while the form is still on the Tab before it: the field
+        // it reads into is told by where its focus is as it reads.
+        {"a pause as the focus leaves a field",
+         [] { sim::pauseFormLeavingStop(3, 1500); },
+         both,
+         completed,
+         {},
+         2,
+         {{0, 4, partition}, {1, 4, partition}},
+         {}},
         {"the target's own watcher of the clipboard, and a pause as the focus leaves a field",
          [] {
              sim::setClipboardManager(true, sim::targetProcessId);
