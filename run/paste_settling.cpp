@@ -51,7 +51,7 @@ PasteAnswer TPasteSettling::look(std::uint64_t nowUs, HWND target) {
     const bool answered = sys::threadAnswers(target, answerTimeoutMs);
     if (taken(readInto)) return settled(PasteState::taken, readInto, true);
     if (focusMovedOn(answered, target, nowUs)) return settled(PasteState::gonePast, nullptr, true);
-    return {PasteState::notYet, 0, true};
+    return {PasteState::notYet, nullptr, true};
 }
 
 // The answer alone proves little: a thread answers sent messages before it handles its queued
