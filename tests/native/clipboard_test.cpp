@@ -12,6 +12,7 @@
 #include "base/exception.h"
 #include "forms/clipboard.h"
 #include "main_window_clipboard.h"
+#include "sent_keys.h"
 #include "simulated/simulated_system.h"
 #include "system/system.h"
 #include "texts_cp932.h"
@@ -208,20 +209,6 @@ TEST_F(ClipboardTest, HeldClipboardIsRetriedBrieflyThenReported) {
 
 // ---- A promised text, given through the main window's procedure as Windows gives it ----
 
-// Ctrl+V, or a Tab, as the run sends them, to the simulated target form in front.
-void sendKeys(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (const DWORD flags : {DWORD{0}, KEYEVENTF_KEYUP}) {
-        for (const WORD key : keys) {
-            INPUT input{};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = key;
-            input.ki.dwFlags = flags;
-            inputs.push_back(input);
-        }
-    }
-    sys::sendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
 void sendPaste() { sendKeys({VK_CONTROL, 'V'}); }
 void sendTab() { sendKeys({0x09}); }
 

@@ -11,27 +11,13 @@
 
 #include "forms/clipboard.h"
 #include "main_window_clipboard.h"
+#include "sent_keys.h"
 #include "simulated/simulated_system.h"
 #include "system/system.h"
 
 namespace {
 
 const HWND mainWindow = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
-
-// Keys pressed together and released, as the run sends Ctrl+V, a Tab or a Down press.
-void sendKeys(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (const DWORD flags : {DWORD{0}, KEYEVENTF_KEYUP}) {
-        for (const WORD key : keys) {
-            INPUT input{};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = key;
-            input.ki.dwFlags = flags;
-            inputs.push_back(input);
-        }
-    }
-    sys::sendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
 
 // A click at a pixel of the 1920 x 1080 screen, as the run's click batch makes it.
 void click(int x, int y) {

@@ -101,12 +101,14 @@ TEST_F(UnicodeFiles, AnUnreadableLineEndsTheRunBeforeAnythingIsSent) {
     };
     const std::u16string utf8(texts_utf16::unreadableUtf8);
     const std::u16string utf16(texts_utf16::unreadableUtf16);
+    const std::u16string nul(texts_utf16::nulCharacter);
     const auto journalLine = [](const char* n) {
         return u"\n" + expected::message(texts_utf16::journalLine, expected::ascii(n));
     };
     const auto settingsLine = [](const char* n) {
         return u"\n" + expected::message(texts_utf16::settingsLine, expected::ascii(n));
     };
+    const std::string record = "1\t1\tA\tB\tC\r\n";
     const Case cases[] = {
         {"Shift-JIS in line 3 of a UTF-8 journal with a mark", "T\r\n",
          utf8Mark + "1\t1\tA\tB\tC\r\n1\t1\tD\tE\tF\r\n1\t1\t\x90\x55\x91\xD6\tG\tH\r\n",
@@ -117,34 +119,8 @@ TEST_F(UnicodeFiles, AnUnreadableLineEndsTheRunBeforeAnythingIsSent) {
          utf16LittleEndian(u"T\r\n\xD842x\r\n"), "1\t1\tA\tB\tC\r\n", utf16 + settingsLine("2")},
         {"invalid UTF-8 in a settings file with a mark", "\xEF\xBB\xBF\x8E\x64\r\n",
          "1\t1\tA\tB\tC\r\n", utf8 + settingsLine("1")},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        sim::addFile(conf, c.settings);
-        sim::addFile(journal, c.journal);
-        EXPECT_EQ(runEndingWithAnError(), c.message) << c.name;
-        expectNothingDone(c.name);
-    }
-}
-
-// Every byte of both files is read: a NUL character, in any encoding and on any line, is named
-// with its line, and nothing is sent; before, the text ended at the NUL and the run completed.
-TEST_F(UnicodeFiles, ANulCharacterEndsTheRunBeforeAnythingIsSent) {
-    struct Case {
-        const char* name;
-        std::string settings;
-        std::string journal;
-        std::u16string message;
-    };
-    const std::u16string nul(texts_utf16::nulCharacter);
-    const auto journalLine = [](const char* n) {
-        return u"\n" + expected::message(texts_utf16::journalLine, expected::ascii(n));
-    };
-    const auto settingsLine = [](const char* n) {
-        return u"\n" + expected::message(texts_utf16::settingsLine, expected::ascii(n));
-    };
-    const std::string record = "1\t1\tA\tB\tC\r\n";
-    const Case cases[] = {
+        // Every byte of both files is read: a NUL character, in any encoding and on any line, is
+        // named with its line; before, the text ended at the NUL and the run completed.
         {"journal in UTF-8, line 2", "T\r\n", record + "1\t1\t振替\0\tB\tC\r\n"s + record,
          nul + journalLine("2")},
         {"journal in Shift-JIS, line 2", "T\r\n", record + "1\t1\t\x90\x55\0\x91\xD6\tB\tC\r\n"s,
