@@ -31,9 +31,9 @@ public:
     using Exception::Exception;
 };
 
-// A text file with a line that its encoding (UTF-8 or UTF-16, named by its byte-order mark)
-// cannot read. The message says which encoding; the line, counted from 1, is for the caller, who
-// knows which file it was.
+// A text file with a line that cannot be read: bytes its encoding (UTF-8 or UTF-16, named by its
+// byte-order mark) cannot read, or a NUL character. The message says which; the line, counted
+// from 1, is for the caller, who knows which file it was.
 class EUnreadableText : public Exception {
 public:
     EUnreadableText(std::u16string message, std::size_t line)

@@ -172,7 +172,31 @@ void TClipboard::PromiseText(std::string_view text, UINT codePage) {
 }
 
 bool TClipboard::TakenBy(DWORD processId) const {
-    return std::find(readers_.begin(), readers_.end(), processId) != readers_.end();
+    return std::any_of(readers_.begin(), readers_.end(),
+                       [processId](const Reader& reader) { return reader.process == processId; });
+}
+
+bool TClipboard::TakenByThread(DWORD threadId, HWND& focus) const {
+    for (const Reader& reader : readers_) {
+        if (reader.thread != 0 && reader.thread == threadId) {
+            focus = reader.focus;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TClipboard::PromisedText(std::u16string& text) const {
+    text.clear();
+    if (promisedUnicode_.size() < 2) return false;
+    for (std::size_t i = 0; i + 1 < promisedUnicode_.size(); i += 2) {
+        const auto unit =
+            static_cast<char16_t>(static_cast<unsigned char>(promisedUnicode_[i]) |
+                                  static_cast<unsigned char>(promisedUnicode_[i + 1]) << 8);
+        if (unit == u'\0') break;
+        text += unit;
+    }
+    return true;
 }
 
 void TClipboard::ForgetReaders() { readers_.clear(); }
@@ -215,12 +239,18 @@ bool TClipboard::giveFormat(UINT format) {
 void TClipboard::renderFormat(UINT format) {
     // The reader holds the clipboard open: its window names its program. A reader that named no
     // window is nobody's in particular.
-    const HWND reader = sys::clipboardOpenWindow();
-    const DWORD readerProcess = reader == nullptr ? 0 : sys::windowProcessId(reader);
+    const HWND window = sys::clipboardOpenWindow();
+    Reader reader;
+    if (window != nullptr) {
+        reader.process = sys::windowProcessId(window);
+        reader.thread = sys::windowThreadId(window);
+        // The reading thread is inside its paste: its focus is the field the text goes to.
+        reader.focus = sys::focusedWindow(window);
+    }
     // A reader given nothing took no text: its paste must not count as taken.
     if (!giveFormat(format)) return;
     try {
-        if (!TakenBy(readerProcess)) readers_.push_back(readerProcess);
+        readers_.push_back(reader);
     } catch (...) {
         // No room to note the reader: the paste then settles by the target going past it.
     }

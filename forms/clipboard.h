@@ -45,6 +45,11 @@ public:
     // Whether a window of that process had the clipboard open when it was given the text last
     // promised; false for a text stored or promised since, or emptied away by another program.
     bool TakenBy(DWORD processId) const;
+    // Whether a window of that thread read the text last promised, as TakenBy; `focus` is then the
+    // window that had the keyboard focus in that thread as it read (where its paste goes).
+    bool TakenByThread(DWORD threadId, HWND& focus) const;
+    // The text last promised, as Unicode; false when it had no Unicode form.
+    bool PromisedText(std::u16string& text) const;
     // Forgets who read the text so far: from now on TakenBy tells only of later reads.
     void ForgetReaders();
     // Throws EOSError "クリップボードにテキストを設定することができません" with the system's error
@@ -103,9 +108,14 @@ private:
     std::string promisedUnicode_;
     bool ansiPromised_ = false;
     bool unicodePromised_ = false;
-    // The processes whose windows held the clipboard open when they were given the text; 0 for a
-    // reader that named no window.
-    std::vector<DWORD> readers_;
+    // Who held the clipboard open when given the text: the window's process and thread (0 for a
+    // reader that named no window), and the window with the keyboard focus in that thread then.
+    struct Reader {
+        DWORD process = 0;
+        DWORD thread = 0;
+        HWND focus = nullptr;
+    };
+    std::vector<Reader> readers_;
     // A render the system refused, and its error, until CheckRenders raises it.
     bool renderRefused_ = false;
     DWORD renderError_ = 0;

@@ -1,7 +1,7 @@
 // A file's bytes read into lines: the text is what glibc's iconv makes of the bytes after a
-// UTF-16 or UTF-8 mark, or the bytes themselves without one, up to the first NUL character; a
-// mark's encoding that iconv cannot read is refused; no line holds CR, LF or NUL; and the lines
-// joined with the line ends they had give back that text.
+// UTF-16 or UTF-8 mark, or the bytes themselves without one; a mark's encoding that iconv cannot
+// read, or a NUL character, is refused; no line holds CR or LF; and the lines joined with the
+// line ends they had give back that text.
 #include <iconv.h>
 
 #include <cstddef>
@@ -54,22 +54,21 @@ struct Expected {
     UINT codePage;
 };
 
+Expected withoutNul(Expected expected) {
+    if (expected.text && expected.text->find('\0') != std::string::npos) expected.text.reset();
+    return expected;
+}
+
 Expected expectedText(std::string_view bytes) {
     const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
     if (littleEndian || bytes.substr(0, 2) == "\xFE\xFF") {
-        std::string_view units = bytes.substr(2);
-        std::size_t end = 0;
-        while (end + 1 < units.size() && (units[end] != '\0' || units[end + 1] != '\0')) end += 2;
-        if (end + 1 >= units.size() && units.size() % 2 != 0) return {std::nullopt, CP_UTF8};
-        return {
-            iconvConverted(littleEndian ? "UTF-16LE" : "UTF-16BE", "UTF-8", units.substr(0, end)),
-            CP_UTF8};
+        return withoutNul(
+            {iconvConverted(littleEndian ? "UTF-16LE" : "UTF-16BE", "UTF-8", bytes.substr(2)),
+             CP_UTF8});
     }
-    const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (marked) bytes.remove_prefix(3);
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
-    if (marked) return {checkedUtf8(text), CP_UTF8};
-    return {std::string(text), isUtf8BeyondAscii(text) ? CP_UTF8 : CP_ACP};
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return withoutNul({checkedUtf8(bytes.substr(3)), CP_UTF8});
+    return withoutNul({std::string(bytes), isUtf8BeyondAscii(bytes) ? CP_UTF8 : CP_ACP});
 }
 
 }  // namespace
@@ -91,10 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t at = 0;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         const std::string_view line = lines.Strings(i);
-        require(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos);
+        require(line.find_first_of("\r\n") == std::string_view::npos);
         require(readable.substr(at, line.size()) == line);
         at += line.size();
-        // Each line but a last one cut short by the end (or a NUL) is followed by its line end.
+        // Each line but a last one cut short by the end is followed by its line end.
         if (at < readable.size()) {
             require(readable[at] == '\r' || readable[at] == '\n');
             at += readable.compare(at, 2, "\r\n") == 0 ? 2 : 1;

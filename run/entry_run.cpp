@@ -8,6 +8,7 @@
 #include "base/exception.h"
 #include "forms/clipboard.h"
 #include "run/entry_sequence.h"
+#include "run/field_rules.h"
 #include "run/journal_record.h"
 #include "run/run_pace.h"
 #include "run/run_progress.h"
@@ -46,6 +47,10 @@ std::string_view stopReason(StopCause cause) {
         return texts::stopTargetUnresponsive;
     case StopCause::positionOffDesktop:
         return texts::stopPositionOffDesktop;
+    case StopCause::fieldDiffers:
+        return texts::stopFieldDiffers;
+    case StopCause::listDiffers:
+        return texts::stopListDiffers;
     }
     return texts::userStopped;
 }
@@ -53,9 +58,27 @@ std::string_view stopReason(StopCause cause) {
 // Why the run stopped and how far it got: the records this run entered in full, and, when the
 // next one had begun (its click on the type field sent), its line in the file, counted from 1.
 // The user's own stop is a plain notice; a stop of the guard's carries the warning icon.
-void showStopNotice(HWND owner, StopCause cause, std::size_t recordsEntered,
+// A stop of the read-back tells what was sent and what the form holds.
+std::u16string readBackLines(const ERunStop& stop) {
+    const auto line = [](std::string_view pattern, const std::u16string& text) {
+        std::u16string lineText(1, u'\n');
+        lineText += formatMessage(pattern, shortenedForNotice(text));
+        return lineText;
+    };
+    switch (stop.cause) {
+    case StopCause::fieldDiffers:
+        return line(texts::fieldSentText, stop.sent) + line(texts::fieldFoundText, stop.found);
+    case StopCause::listDiffers:
+        return line(texts::listDownPresses, stop.sent) + line(texts::listSelectedItem, stop.found);
+    default:
+        return {};
+    }
+}
+
+void showStopNotice(HWND owner, const ERunStop& stop, std::size_t recordsEntered,
                     std::optional<std::size_t> partLine) {
-    std::u16string text = fromCp932(stopReason(cause));
+    const StopCause cause = stop.cause;
+    std::u16string text = fromCp932(stopReason(cause)) + readBackLines(stop);
     text += u"\n" + formatMessage(texts::userStoppedEntered, decimal(recordsEntered));
     if (partLine) text += u"\n" + formatMessage(texts::userStoppedPartLine, decimal(*partLine));
     UINT style = MB_OK;
@@ -191,12 +214,18 @@ void runEntry(HWND owner, const RecordedPositions& positions, const NotedPlaces&
         progress.end();
         // A record begins with its click on the type field: any send of it means it has begun.
         const bool begun = pace.sends() > sendsBeforeRecord;
-        showStopNotice(owner, stop.cause, line - firstLine,
+        showStopNotice(owner, stop, line - firstLine,
                        begun ? std::optional<std::size_t>(line + 1) : std::nullopt);
         return;
     }
 
     end.completed = true;
     progress.end();
-    sys::messageBox(owner, fromCp932(texts::completion), fromCp932(texts::noticeCaption), MB_OK);
+    std::u16string completion = fromCp932(texts::completion);
+    if (pace.uncheckedFields() > 0) {
+        completion += u'\n';
+        completion += formatMessage(texts::uncheckedFields,
+                                    decimal(static_cast<std::uint64_t>(pace.uncheckedFields())));
+    }
+    sys::messageBox(owner, completion, fromCp932(texts::noticeCaption), MB_OK);
 }

@@ -1,5 +1,7 @@
 #include "run/entry_sequence.h"
 
+#include <iterator>
+
 #include "texts_cp932.h"
 
 namespace {
@@ -78,18 +80,21 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
         {settleMs, Fill::paste, record.thirdText, journalCodePage, 0},  // left by the click
     };
 
+    pace.recordBegins();
     pace.wait(settleMs);
     pace.clickFirst(batches.clickFirst);
-    for (const TabStop& stop : tabStops) {
+    for (int index = 0; index < static_cast<int>(std::size(tabStops)); ++index) {
+        const TabStop& stop = tabStops[index];
         // Tab on from the stop before.
-        if (&stop != &tabStops[0]) pace.send(*batches.tabKey);
+        if (index != 0) pace.send(*batches.tabKey);
         pace.wait(stop.waitMs);
         switch (stop.fill) {
         case Fill::paste:
             pace.put(clipboard, stop.text, stop.codePage);
-            pace.paste(*batches.pasteKeys, clipboard);
+            pace.paste(*batches.pasteKeys, clipboard, index);
             break;
         case Fill::downPresses:
+            pace.beforeDownPresses(index, stop.downPresses);
             for (std::int32_t i = 0; i < stop.downPresses; ++i) pace.send(*batches.downKey);
             break;
         case Fill::keep:
@@ -98,5 +103,7 @@ void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
     }
 
     pace.wait(settleMs);
+    // Nothing of a record whose fields do not hold what was entered is saved.
+    pace.beforeSave();
     pace.clickNext(batches.clickNext);
 }

@@ -31,10 +31,12 @@ inline constexpr DWORD recordWaitsMs = 4900;
 EntryBatches buildEntryBatches(const RecordedPositions& positions, const NotedPlaces& noted = {});
 
 // Enters one record. Blocks for the sequence's fixed waits (4900 ms), and before each text it puts
-// on the clipboard until the target is done with the paste before, however long that takes it. A
-// clipboard that stays held throws, leaving the record entered up to there; so do Esc and every
-// look of `pace` and its target guard (ERunStop). Each file's texts go to the clipboard from its
-// own code page (CP_ACP, the system's ANSI code page, or CP_UTF8).
+// on the clipboard, and before the click that saves the record, until the target is done with the
+// paste before, however long that takes it. A clipboard that stays held throws, leaving the record
+// entered up to there; so do Esc and every look of `pace` and its target guard, and a field or list
+// read back holding something else than what was entered, before the save's click (ERunStop). Each
+// file's texts go to the clipboard from its own code page (CP_ACP, the system's ANSI code page, or
+// CP_UTF8).
 void enterRecord(EntryBatches& batches, TRunPace& pace, TClipboard& clipboard,
                  std::string_view typeText, UINT typeTextCodePage, const JournalRecord& record,
                  UINT journalCodePage);

@@ -11,8 +11,10 @@ constexpr std::uint64_t microsecondsPerMs = 1000;
 void TPasteSettling::pasteSent(TClipboard& clipboard, HWND target) {
     // A read before the keys go out is no paste's: a part of the target that watches the
     // clipboard and reads every text as it lands. The paste then reads the text given already,
-    // unseen, and settles by the target going past it.
+    // unseen, and settles by the target going past it. So does a paste after such a part of the
+    // target, in another thread, had the text given: only the keys' thread counts.
     clipboard.ForgetReaders();
+    targetThread_ = sys::windowThreadId(target);
     // Read before the keys go out: the target cannot have handled them yet.
     focusAtPaste_ = sys::focusedWindow(target);
     focusSince_ = nullptr;
@@ -20,18 +22,24 @@ void TPasteSettling::pasteSent(TClipboard& clipboard, HWND target) {
     seen_ = false;
 }
 
-PasteAnswer TPasteSettling::settled(PasteState state, DWORD reader, bool askedTarget) {
+PasteAnswer TPasteSettling::settled(PasteState state, HWND readInto, bool askedTarget) {
     clipboard_ = nullptr;
-    return {state, reader, askedTarget};
+    return {state, readInto, askedTarget};
 }
 
-PasteAnswer TPasteSettling::readSoFar(DWORD targetProcess) {
-    if (clipboard_->TakenBy(targetProcess)) return settled(PasteState::taken, targetProcess, false);
+bool TPasteSettling::taken(HWND& readInto) const {
+    return targetThread_ != 0 && clipboard_->TakenByThread(targetThread_, readInto);
+}
+
+PasteAnswer TPasteSettling::readSoFar() {
+    HWND readInto = nullptr;
+    if (taken(readInto)) return settled(PasteState::taken, readInto, false);
     return {};
 }
 
-PasteAnswer TPasteSettling::look(std::uint64_t nowUs, HWND target, DWORD targetProcess) {
-    if (clipboard_->TakenBy(targetProcess)) return settled(PasteState::taken, targetProcess, false);
+PasteAnswer TPasteSettling::look(std::uint64_t nowUs, HWND target) {
+    HWND readInto = nullptr;
+    if (taken(readInto)) return settled(PasteState::taken, readInto, false);
     // A target that keeps up reads the text within a few ms of the paste, which the first look
     // after it follows closely: not worth asking the target before.
     if (!seen_) {
@@ -41,8 +49,8 @@ PasteAnswer TPasteSettling::look(std::uint64_t nowUs, HWND target, DWORD targetP
     if (nowUs - seenUs_ < firstLookMs * microsecondsPerMs) return {};
     // This thread handles the messages sent to it meanwhile: the target's reading among them.
     const bool answered = sys::threadAnswers(target, answerTimeoutMs);
-    if (clipboard_->TakenBy(targetProcess)) return settled(PasteState::taken, targetProcess, true);
-    if (focusMovedOn(answered, target, nowUs)) return settled(PasteState::gonePast, 0, true);
+    if (taken(readInto)) return settled(PasteState::taken, readInto, true);
+    if (focusMovedOn(answered, target, nowUs)) return settled(PasteState::gonePast, nullptr, true);
     return {PasteState::notYet, 0, true};
 }
 

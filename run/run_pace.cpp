@@ -73,11 +73,37 @@ void TRunPace::sendClick(TFollowedClick& click, bool onFirstPosition) {
     deliver(click.batch());
 }
 
-void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard) {
+void TRunPace::paste(TUIController& pasteKeys, TClipboard& clipboard, int stop) {
     lookAtStopKey();
-    guard_.beforeKeys();
     settling_.pasteSent(clipboard, guard_.target());
+    const bool sentKnown = clipboard.PromisedText(sent_);
+    fields_.beforePaste(stop, settling_.focusAtPaste(), sent_, sentKnown);
+    letClipboardReadersFinish();
+    // After the reads, which take time: right before the keys.
+    guard_.beforeKeys();
     deliver(pasteKeys);
+}
+
+void TRunPace::letClipboardReadersFinish() {
+    for (DWORD waited = 0; waited < readersWaitMs && sys::clipboardOpenWindow() != nullptr;
+         waited += readerPauseMs) {
+        lookAtStopKey();
+        sys::retryPause(readerPauseMs);
+    }
+}
+
+void TRunPace::beforeDownPresses(int stop, int presses) {
+    // A paste not settled yet: the form is behind, its focus not yet where the presses go.
+    const bool formBehind = settling_.pending();
+    fields_.beforeDownPresses(stop, formBehind ? nullptr : sys::focusedWindow(guard_.target()),
+                              presses, formBehind);
+}
+
+void TRunPace::beforeSave() {
+    // The record's last paste has no Tab after it, so the focus never tells that the target went
+    // past it; its field does. One that cannot be read is settled before the next put, as ever.
+    if (settling_.pending() && fields_.pendingReadable()) settle(true);
+    fields_.beforeSave();
 }
 
 void TRunPace::deliver(TUIController& batch) {
@@ -94,14 +120,21 @@ void TRunPace::put(TClipboard& clipboard, std::string_view text, UINT codePage) 
     clipboard.PromiseText(text, codePage);
 }
 
-void TRunPace::settle() {
+void TRunPace::settle(bool byField) {
     if (!settling_.pending()) return;
-    if (settling_.readSoFar(guard_.targetProcess()).state != PasteState::notYet) return;
+    settling_.raiseRefusedRender();
+    if (readBack(settling_.readSoFar()).state != PasteState::notYet) return;
     const std::uint64_t start = sys::monotonicMicroseconds();
     bool shown = false;
     for (std::uint64_t now = start;; now = sys::monotonicMicroseconds()) {
         lookAtStopKey();
         if (now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
+        settling_.raiseRefusedRender();
+        if (byField && fields_.pendingHoldsText()) {
+            settling_.heldByItsField();
+            fields_.pasteSettled(nullptr);
+            break;
+        }
         if (lookAtPaste(now).state != PasteState::notYet) break;
         if (now - start >= unsettledLimitMs * microsecondsPerMs) {
             throw ERunStop{StopCause::targetUnresponsive};
@@ -116,7 +149,14 @@ void TRunPace::settle() {
 }
 
 PasteAnswer TRunPace::lookAtPaste(std::uint64_t nowUs) {
-    return settling_.look(nowUs, guard_.target(), guard_.targetProcess());
+    return readBack(settling_.look(nowUs, guard_.target()));
+}
+
+PasteAnswer TRunPace::readBack(PasteAnswer answer) {
+    if (answer.state == PasteState::notYet) return answer;
+    fields_.pasteSettled(answer.readInto);
+    answer.askedTarget = true;
+    return answer;
 }
 
 TFineTimer::TFineTimer() : granted_(sys::beginTimerPeriod(periodMs)) {}

@@ -14,6 +14,7 @@
 #include "forms/clipboard.h"
 #include "input/Uicontroller.h"
 #include "input/followed_click.h"
+#include "run/field_check.h"
 #include "run/paste_settling.h"
 #include "run/run_stop.h"
 #include "run/target_guard.h"
@@ -50,14 +51,28 @@ public:
     // target's reading of it is seen), once the last paste is settled and after the guard's look.
     // Throws ERunStop, touching nothing, when either forbids it.
     void put(TClipboard& clipboard, std::string_view text, UINT codePage);
-    // Sends the paste's keys after the looks of send(), noting where the target's focus was, so
-    // that its going past them can be told; reads of the text before them do not count.
-    void paste(TUIController& pasteKeys, TClipboard& clipboard);
+    // Sends the paste's keys into Tab stop `stop` after the looks of send(), noting where the
+    // target's focus was, so that its going past them can be told, and what that field held;
+    // reads of the text before them do not count. A program still reading the text (holding the
+    // clipboard open until this thread gives it) is let finish first, for the form's paste would
+    // find the clipboard taken. Once the paste is settled its field is read back (TFieldCheck),
+    // and a field holding another text stops the run, at whichever look settles it.
+    void paste(TUIController& pasteKeys, TClipboard& clipboard, int stop);
+    // A record begins: its fields are read back anew.
+    void recordBegins() { fields_.recordBegins(); }
+    // Right before `presses` Down presses into Tab stop `stop`: the list there is read
+    // (TFieldCheck).
+    void beforeDownPresses(int stop, int presses);
+    // Before the click that saves the record: the last paste settled, and every field and list of
+    // the record read back. Throws ERunStop where one does not hold what was entered.
+    void beforeSave();
+    // Tab stops that got input the run could not read back, at least once.
+    int uncheckedFields() const { return fields_.uncheckedFields(); }
     // Blocks until the target is done with the last paste, looking at the keys as a wait does;
     // returns at once when it is. `notice` is told when it begins to wait and when the wait is
     // over. Throws ERunStop(targetUnresponsive) after unsettledLimitMs, leaving the
     // clipboard as it is: a target that wakes later still reads the text meant for that paste.
-    void settle();
+    void settle() { settle(false); }
     // Batches sent so far through this pace, of which the system took at least a part.
     std::uint64_t sends() const { return sends_; }
 
@@ -73,19 +88,33 @@ public:
     static constexpr DWORD modifierSettleMs = 50;
     // How long the run waits, beyond its fixed waits, for a target to be done with a paste.
     static constexpr DWORD unsettledLimitMs = 30000;
+    // How long a paste waits at most for a program that holds the clipboard open to read the text,
+    // in pauses of readerPauseMs.
+    static constexpr DWORD readersWaitMs = 100;
+    static constexpr DWORD readerPauseMs = 1;
 
 private:
     // A click on the first position or on the next one: the guard looks where it goes now, and
     // it is aimed there; throws ERunStop, sending nothing, when the point lies off the desktop.
     void sendClick(TFollowedClick& click, bool onFirstPosition);
+    // settle(), where `byField` lets a readable field holding the text settle the paste too.
+    void settle(bool byField);
     // Sends the batch the guard allowed; throws ERunStop when the system did not take all of it.
     void deliver(TUIController& batch);
     // Looks at the last paste, as the target guard found the target.
     PasteAnswer lookAtPaste(std::uint64_t nowUs);
+    // Reads back the field of a paste just settled; the answer then counts as having asked the
+    // target.
+    PasteAnswer readBack(PasteAnswer answer);
+    // Handles the messages sent to this thread while another program holds the clipboard open,
+    // for at most readersWaitMs.
+    static void letClipboardReadersFinish();
 
     TTargetGuard& guard_;
     TargetWaitNotice notice_;
     TPasteSettling settling_;
+    TFieldCheck fields_;
+    std::u16string sent_;  // the text of the paste going out, kept for its room
     std::uint64_t sends_ = 0;
 };
 

@@ -4,6 +4,7 @@
 // did, and the steps of its run as the system saw them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/system.h"
 #include "system/win_types.h"
 
 namespace sim {
@@ -68,6 +70,12 @@ enum class Op {
     setWindowCaption,
     taskbarProgress,
     taskbarProgressEnd,
+    // what a field of the target holds
+    windowThreadId,
+    controlKind,
+    editText,
+    listSelection,
+    listItemText,
 };
 
 struct Event {
@@ -86,7 +94,9 @@ struct Event {
     std::vector<INPUT> inputs;
     int recordSize = 0;
     std::u16string
-        wideText;  // a path, a message box's text, a conversion's result, a format's name
+        wideText;   // a path, a message box's text, a conversion's result, a format's name
+    int item = 0;   // a list's item asked, or its selection (-1 none)
+    int items = 0;  // a list's number of items
 
     // One readable line; bytes outside printable ASCII are written as \xNN.
     std::string describe() const;
@@ -115,6 +125,8 @@ enum class StepKind {
     caption,     // the main window's caption set to `text`
     messageBox,  // a box of `window` with `text`, `boxCaption` and `style`, answered `answer`
     dropQueuedKeys,  // the queued messages of `key` removed
+    fieldRead,  // a field of the target (`window`) asked by `read` what it holds: `done` when its
+                // thread answered, `ms` the time it blocked, `text` the text or the item read
 };
 
 // An empty, a store or a promise made while the clipboard was open.
@@ -147,6 +159,7 @@ struct Step {
     std::u16string boxCaption;
     std::vector<INPUT> inputs;
     std::vector<ClipboardCall> calls;
+    Op read = Op::editText;  // a fieldRead's call
 };
 
 const std::vector<Step>& steps();
@@ -303,13 +316,19 @@ void setInjectedKeyLag(std::uint64_t ms);
 
 // ---- The target form's thread: how it handles the run's input ----
 // Input sent while a window of the target's process is in front goes to the form's thread, which
-// handles it in the order sent: a click (on the type field or on the button, which saves the
-// record and goes back to the type field) puts the focus on Tab stop 0, a Tab moves it one stop
-// on, a paste reads the clipboard's Unicode text as readClipboard does, the window in front
-// holding it open, unless its stop takes no paste. A paste whose text is only promised waits, as
-// on Windows, until Zorvel's thread handles sent messages (its waits: sleep, retryPause,
-// threadAnswers), and the input after it waits behind it. After reset() the thread handles
-// everything else the moment it is sent and answers at once.
+// handles it in the order sent: a click on the button for one more record (targetButton) saves the
+// record, a click anywhere else puts the focus on Tab stop 0; a Tab moves it one stop on, a Down
+// press moves a list's choice, a paste reads the clipboard's Unicode text as readClipboard does,
+// the window in front holding it open, into the field that has the focus. A paste whose text is
+// only promised waits, as on Windows, until Zorvel's thread handles sent messages (its waits:
+// sleep, retryPause, threadAnswers, the reads of a field), and the input after it waits behind
+// it; a paste made while another program holds the clipboard open (a clipboard manager waiting
+// for the render of what it reads) reads nothing. After reset() the thread handles everything
+// else the moment it is sent and answers at once.
+// The form's thread, and the thread of the clipboard manager's window, in whatever process.
+inline constexpr DWORD targetThreadId = 4243;
+inline constexpr DWORD clipboardManagerThreadId = 5556;
+inline constexpr DWORD zorvelThreadId = 1001;
 // Each Tab stop's field, the window focusedWindow names for the stop.
 HWND formField(int stop);
 // What a paste that the form handled put into a field: its stop and the text; empty when the
@@ -326,12 +345,50 @@ const std::vector<FormPaste>& formPastes();
 // out of a pause answers before it handles its queued input.
 void pauseFormBeforePaste(int nthPaste, std::uint64_t ms, bool answering = false);
 inline constexpr std::uint64_t noAnswer = UINT64_MAX / 2;
-// A paste at this Tab stop reads nothing (a read-only field).
+// The same each time the thread comes to a Tab that leaves `stop` (a pause in its handler of the
+// focus leaving the field): the focus moves once the pause is over.
+void pauseFormLeavingStop(int stop, std::uint64_t ms, bool answering = false);
+
+// ---- The target form's fields ----
+// One field for each Tab stop 0 to 8: stops 1 and 2 are combo boxes of 16 items "0" to "15" with
+// item 0 chosen, the others empty edit controls. A Tab into an edit puts its caret at the end of
+// its text; a paste replaces its selection (none: inserts at the caret) with the clipboard's text.
+// A Down press on a list chooses the next item, the first from none, and stays on the last. The
+// field's thread answers the reads of the seam (sys::controlKind, editText, listSelection,
+// listItemText) as it answers threadAnswers; a field of kind other answers none of them.
+inline constexpr int formStops = 9;
+struct FieldOptions {
+    sys::ControlKind kind = sys::ControlKind::edit;  // other: a field that answers no read
+    bool readOnly = false;                           // takes no paste, and a list no Down press
+    std::size_t limit = 0;    // an edit's limit in UTF-16 units, 0 none: a longer paste is cut
+    bool keptOnSave = false;  // the save leaves its text (a list: its choice) as it is
+    bool upperCase = false;   // the form upper-cases ASCII letters and turns full-width ASCII
+                              // into half-width as it takes a paste (its own normalisation)
+    int items = 16;           // a list's items, named "0", "1", ...
+    int startItem = 0;        // a list's choice after reset and after each save (-1: none)
+};
+// The field of a Tab stop afresh, as its options make it: empty, or at its start item.
+void setField(int stop, const FieldOptions& options);
+// A paste at this Tab stop reads nothing (a read-only field); its other options stay.
 void setStopTakesNoPaste(int stop);
+std::u16string fieldText(int stop);
+int listSelection(int stop);  // -1: none
+// The records the form saved: each click on its button stores every field's text and every
+// list's choice (-1 for a field that is no list), then clears what is not kept and puts the focus
+// on stop 0.
+struct SavedRecord {
+    std::vector<std::u16string> texts;  // by Tab stop
+    std::vector<int> selections;        // by Tab stop
+};
+const std::vector<SavedRecord>& savedRecords();
+// One text box that takes every paste and Tab of a record, as an editor does: the focus never
+// leaves stop 0 and a Tab inserts U+0009 at the caret.
+void setSingleTextBox(bool on);
 // A clipboard manager reads the Unicode text each time Zorvel closes the clipboard, before
 // anything else can: at once when the text is there, or else, as its read waits for Zorvel's
-// render, in Zorvel's next wait, a paste of the form waiting behind it. In its own process, or in
-// another (the target's own watcher of the clipboard), its window hidden.
+// render, in Zorvel's next wait, holding the clipboard open until then: a paste of the form
+// meanwhile reads nothing. In its own process, or in another (the target's own watcher of the
+// clipboard, on a thread of its own, clipboardManagerThreadId), its window hidden.
 inline const HWND clipboardManagerWindow = reinterpret_cast<HWND>(std::uintptr_t{0x8a0});
 inline constexpr DWORD clipboardManagerProcessId = 5555;
 void setClipboardManager(bool reads, DWORD processId = clipboardManagerProcessId);

@@ -34,6 +34,7 @@ SimulatedSystem freshSystem() {
     s.scanCodes = {{0x09, 0x0f}, {0x11, 0x1d}, {0x28, 0x50}, {0x56, 0x2f}};
     s.windows.push_back(sim::targetForm());
     s.foreground = sim::targetWindow;
+    s.formFields = simulated::freshFormFields();
     return s;
 }
 
@@ -239,6 +240,20 @@ std::string handleText(HWND window) {
     return text;
 }
 
+std::string controlKindName(UINT kind) {
+    switch (static_cast<sys::ControlKind>(kind)) {
+    case sys::ControlKind::edit:
+        return "edit";
+    case sys::ControlKind::comboBox:
+        return "combo box";
+    case sys::ControlKind::listBox:
+        return "list box";
+    case sys::ControlKind::other:
+        break;
+    }
+    return "other";
+}
+
 }  // namespace
 
 namespace sim {
@@ -419,6 +434,28 @@ std::string Event::describe() const {
         break;
     case Op::taskbarProgressEnd:
         line = "taskbarProgressEnd " + handleText(window);
+        break;
+    case Op::windowThreadId:
+        line = "windowThreadId " + handleText(window) + " -> " + std::to_string(result);
+        break;
+    case Op::controlKind:
+        line = "controlKind " + handleText(window) + " " + std::to_string(value) + " ms -> " +
+               (succeeded ? controlKindName(result) + (item != 0 ? " read-only" : "")
+                          : std::string("failed"));
+        break;
+    case Op::editText:
+        line = "editText " + handleText(window) + " " + std::to_string(value) + " ms -> ";
+        appendEscaped(line, succeeded ? sim::utf8(wideText) : "failed");
+        break;
+    case Op::listSelection:
+        line = "listSelection " + handleText(window) + " " + controlKindName(result) + " " +
+               std::to_string(value) + " ms -> " +
+               (succeeded ? std::to_string(item) + " of " + std::to_string(items) : "failed");
+        break;
+    case Op::listItemText:
+        line = "listItemText " + handleText(window) + " " + controlKindName(result) + " " +
+               std::to_string(item) + " " + std::to_string(value) + " ms -> ";
+        appendEscaped(line, succeeded ? sim::utf8(wideText) : "failed");
         break;
     }
     return line;

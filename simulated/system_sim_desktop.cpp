@@ -21,6 +21,12 @@ const sim::Window* findWindow(HWND handle) {
         for (const sim::Child& child : window.children) {
             if (child.handle == handle) return &window;
         }
+        // The form's fields past its type field have no place of their own on it; they belong to
+        // whichever window of the form's program is there (one moved or made anew too).
+        if (window.processId == sim::targetProcessId &&
+            window.handle != sim::clipboardManagerWindow && isFormField(handle)) {
+            return &window;
+        }
     }
     return nullptr;
 }
@@ -57,6 +63,19 @@ const sim::Child* findChild(const sim::Window& window, HWND handle) {
 }
 
 }  // namespace
+
+namespace simulated {
+
+HWND windowAt(POINT point) {
+    const auto& windows = state().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!it->visible || !inside(point, it->left, it->top, it->width, it->height)) continue;
+        return childAt(*it, point, false);
+    }
+    return nullptr;
+}
+
+}  // namespace simulated
 
 namespace sim {
 
@@ -112,15 +131,10 @@ namespace sys {
 HWND windowFromPoint(POINT point) {
     sim::Event& event = record(sim::Op::windowFromPoint);
     event.point = point;
-    event.window = desktopWindow;
     if (sim::Step* step = simulated::noteStep(state(), sim::StepKind::pointLook))
         step->point = point;
-    const auto& windows = state().windows;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (!it->visible || !inside(point, it->left, it->top, it->width, it->height)) continue;
-        event.window = childAt(*it, point, false);
-        break;
-    }
+    const HWND found = simulated::windowAt(point);
+    event.window = found != nullptr ? found : desktopWindow;
     return event.window;
 }
 
@@ -207,7 +221,9 @@ std::u16string windowClassName(HWND window) {
     event.window = window;
     const sim::Window* found = findWindow(window);
     const sim::Child* child = found != nullptr ? findChild(*found, window) : nullptr;
+    const SimulatedSystem::FormField* field = simulated::fieldOf(window);
     event.wideText = child != nullptr   ? child->className
+                     : field != nullptr ? simulated::fieldClassName(*field)
                      : found != nullptr ? found->className
                                         : std::u16string();
     return event.wideText;

@@ -108,19 +108,36 @@ struct SimulatedSystem {
     bool managerReadDue = false;
     // The target form's thread (system_sim_form.cpp).
     struct FormInput {
-        enum class Kind { click, paste, tab, other } kind = Kind::other;
+        enum class Kind { click, paste, tab, down, other } kind = Kind::other;
         std::uint64_t sentAt = 0;
-        std::uint64_t pauseMs = 0;  // how long the thread is busy when it comes to this input
-        bool answering = false;     // and whether it answers meanwhile
+        std::uint64_t pauseMs = 0;   // how long the thread is busy when it comes to this input
+        bool answering = false;      // and whether it answers meanwhile
+        bool onButton = false;       // a click on the button for one more record
+        bool leavePauseSet = false;  // a Tab given the pause of the focus leaving its stop
+        bool waitedForText = false;  // a paste that had to wait for its text's render
     };
     std::deque<FormInput> formQueue;
     std::uint64_t formBusyUntil = 0;
     bool formBusyAnswering = false;
     int formStop = 0;
-    int formPastesComing = 0;                                  // pastes sent to the form so far
-    std::map<int, std::pair<std::uint64_t, bool>> formPauses;  // by the paste's number
-    std::set<int> stopsTakingNoPaste;
+    int formPastesComing = 0;                                     // pastes sent to the form so far
+    std::map<int, std::pair<std::uint64_t, bool>> formPauses;     // by the paste's number
+    std::map<int, std::pair<std::uint64_t, bool>> leavingPauses;  // by the stop left
     std::vector<sim::FormPaste> formPastes;
+    bool formInHandler = false;     // the thread is inside the handler of an input
+    bool formReadDue = false;       // a read waits to be answered as the handler returns
+    bool formReadAnswered = false;  // and is answered: the input queued waits
+    // The target form's fields, by Tab stop (system_sim_fields.cpp).
+    struct FormField {
+        sim::FieldOptions options;
+        std::u16string text;
+        std::size_t selectionStart = 0;  // the caret where it equals the end
+        std::size_t selectionEnd = 0;
+        int selection = 0;
+    };
+    std::vector<FormField> formFields;
+    std::vector<sim::SavedRecord> savedRecords;
+    bool singleTextBox = false;
 };
 
 // The virtual clock goes on by `ms`; the changes due meanwhile happen, and the form's thread
@@ -136,10 +153,38 @@ std::u16string ansiToUtf16(std::string_view bytes);
 // The UTF-16 text in clipboard data, up to its NUL (system_sim_clipboard.cpp).
 std::u16string unicodeTextIn(const std::string& data);
 
+// The fields of the form as reset() makes them.
+std::vector<SimulatedSystem::FormField> freshFormFields();
+// Whether the window is one of the form's fields, formField(0) to formField(formStops - 1).
+bool isFormField(HWND window);
+// The field of a window that is one of the form's fields on the desktop, or null
+// (system_sim_fields.cpp).
+SimulatedSystem::FormField* fieldOf(HWND window);
+// The class of a control of the field's kind: "Edit", "ComboBox", "ListBox", or the form's own.
+std::u16string fieldClassName(const SimulatedSystem::FormField& field);
+// The form's thread takes what its input does to the fields.
+void fieldTakesPaste(int stop, const std::optional<std::u16string>& clipboardText);
+void fieldGetsFocus(int stop);
+void fieldTakesTab(int stop);
+void fieldTakesDown(int stop);
+void formSavesRecord();
+bool fieldTakesNoPaste(int stop);
+// The window or control under the point, as windowFromPoint finds it (not traced); null where
+// there is none (system_sim_desktop.cpp).
+HWND windowAt(POINT point);
+// The pixel a batch's absolute move lands on, if it makes one (system_sim_steps.cpp).
+std::optional<POINT> pointMovedTo(const INPUT* inputs, UINT count);
+
 // The target form's thread gets a batch of input just sent.
 void formReceives(const INPUT* inputs, UINT count);
 // It handles what it can by the clock.
 void formCatchUp();
+// Another thread sends `window` a message (SendMessageTimeout): a window of the target's process
+// is answered by the form's thread, at once unless it is busy and not answering, else as soon as
+// its pause ends within `timeoutMs`, Zorvel's thread handling sent messages meanwhile. A read sent
+// while the form's paste waits for its text is answered as that paste's handler returns, before
+// the input queued behind it. `blockedMs` is the time it blocked.
+bool formThreadAnswers(HWND window, DWORD timeoutMs, std::uint64_t& blockedMs, bool read);
 // A clipboard manager reads right after Zorvel closed the clipboard, or as soon as Zorvel's thread
 // can give it the text.
 void clipboardClosedByZorvel();

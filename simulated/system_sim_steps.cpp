@@ -77,6 +77,13 @@ bool isKey(const INPUT& input, UINT virtualKey, bool down) {
 
 namespace simulated {
 
+std::optional<POINT> pointMovedTo(const INPUT* inputs, UINT count) {
+    for (UINT i = 0; i < count; ++i) {
+        if (const std::optional<POINT> point = movedTo(inputs[i])) return point;
+    }
+    return std::nullopt;
+}
+
 sim::Step& addStep(sim::StepKind kind) {
     sim::Step& step = log().steps.emplace_back();
     step.kind = kind;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <cwctype>
 #include <iterator>
 #include <string>
 
@@ -326,6 +327,131 @@ std::u16string windowClassName(HWND window) {
     const int length = GetClassNameW(window, name, static_cast<int>(std::size(name)));
     return std::u16string(reinterpret_cast<const char16_t*>(name),
                           length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+namespace {
+
+// Asks the window's thread and waits for its answer at most `timeoutMs`, at once giving up on a
+// hung thread. Only for messages whose pointers, if any, the system carries across processes.
+bool ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
+         DWORD_PTR& answer) {
+    answer = 0;
+    return window != nullptr && SendMessageTimeoutW(window, message, wParam, lParam,
+                                                    SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
+}
+
+bool startsWithNoCase(const wchar_t* text, const wchar_t* prefix) {
+    for (; *prefix != L'\0'; ++text, ++prefix) {
+        if (std::towlower(*text) != std::towlower(*prefix)) return false;
+    }
+    return true;
+}
+
+std::u16string mapped(std::u16string_view text, DWORD flags) {
+    if (text.empty()) return {};
+    const auto* source = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        LCMapStringEx(L"ja-JP", flags, source, length, nullptr, 0, nullptr, nullptr, 0);
+    if (needed <= 0) return std::u16string(text);
+    std::u16string result(static_cast<std::size_t>(needed), u'\0');
+    const int written =
+        LCMapStringEx(L"ja-JP", flags, source, length, reinterpret_cast<wchar_t*>(result.data()),
+                      needed, nullptr, nullptr, 0);
+    if (written <= 0) return std::u16string(text);
+    result.resize(static_cast<std::size_t>(written));
+    return result;
+}
+
+}  // namespace
+
+DWORD windowThreadId(HWND window) {
+    return window == nullptr ? 0 : GetWindowThreadProcessId(window, nullptr);
+}
+
+bool controlKind(HWND window, DWORD timeoutMs, ControlKind& kind, bool& readOnly) {
+    kind = ControlKind::other;
+    readOnly = false;
+    // A class name has at most 256 characters.
+    wchar_t base[257] = {};
+    if (window == nullptr || RealGetWindowClassW(window, base, std::size(base) - 1) == 0) {
+        return false;
+    }
+    if (startsWithNoCase(base, L"ComboBox")) {
+        kind = ControlKind::comboBox;
+    } else if (startsWithNoCase(base, L"ListBox")) {
+        kind = ControlKind::listBox;
+    } else if ((startsWithNoCase(base, L"Edit") && base[4] == L'\0') ||
+               startsWithNoCase(base, L"RichEdit")) {
+        kind = ControlKind::edit;
+    } else {
+        DWORD_PTR code = 0;
+        if (!ask(window, WM_GETDLGCODE, 0, 0, timeoutMs, code)) return false;
+        if ((code & DLGC_HASSETSEL) != 0) kind = ControlKind::edit;
+    }
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    readOnly =
+        (style & WS_DISABLED) != 0 || (kind == ControlKind::edit && (style & ES_READONLY) != 0);
+    return true;
+}
+
+bool editText(HWND window, DWORD timeoutMs, std::u16string& text, DWORD& selectionStart,
+              DWORD& selectionEnd) {
+    text.clear();
+    selectionStart = selectionEnd = 0;
+    DWORD_PTR length = 0;
+    if (!ask(window, WM_GETTEXTLENGTH, 0, 0, timeoutMs, length)) return false;
+    // Room for a text grown between the two questions; what does not fit is read as cut.
+    std::wstring buffer(static_cast<std::size_t>(length) + 64, L'\0');
+    DWORD_PTR copied = 0;
+    if (!ask(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), timeoutMs,
+             copied)) {
+        return false;
+    }
+    buffer.resize(std::min<std::size_t>(copied, buffer.size() - 1));
+    text.assign(buffer.begin(), buffer.end());
+    // Both ends in one answer, each in 16 bits: the only form that crosses processes.
+    DWORD_PTR selection = 0;
+    if (!ask(window, EM_GETSEL, 0, 0, timeoutMs, selection)) return false;
+    selectionStart = LOWORD(selection);
+    selectionEnd = HIWORD(selection);
+    return true;
+}
+
+bool listSelection(HWND window, ControlKind kind, DWORD timeoutMs, int& selected, int& count) {
+    const bool combo = kind == ControlKind::comboBox;
+    DWORD_PTR answer = 0;
+    if (!ask(window, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0, timeoutMs, answer)) return false;
+    selected = static_cast<int>(static_cast<LRESULT>(answer));
+    if (!ask(window, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0, timeoutMs, answer)) return false;
+    count = static_cast<int>(static_cast<LRESULT>(answer));
+    if (selected < 0) selected = -1;
+    return count >= 0;
+}
+
+bool listItemText(HWND window, ControlKind kind, int index, DWORD timeoutMs, std::u16string& text) {
+    text.clear();
+    const bool combo = kind == ControlKind::comboBox;
+    DWORD_PTR length = 0;
+    if (!ask(window, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0,
+             timeoutMs, length) ||
+        static_cast<LRESULT>(length) < 0) {
+        return false;
+    }
+    std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!ask(window, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
+             reinterpret_cast<LPARAM>(buffer.data()), timeoutMs, copied) ||
+        static_cast<LRESULT>(copied) < 0) {
+        return false;
+    }
+    buffer.resize(std::min<std::size_t>(copied, buffer.size() - 1));
+    text.assign(buffer.begin(), buffer.end());
+    return true;
+}
+
+std::u16string foldCaseAndWidth(std::u16string_view text) {
+    return mapped(mapped(text, LCMAP_UPPERCASE), LCMAP_HALFWIDTH);
 }
 
 std::u16string processImagePath(DWORD processId) {

@@ -31,6 +31,18 @@ void forEachLine(std::string_view text, Take take) {
     }
 }
 
+std::string_view unreadableMessage(Unreadable why) {
+    switch (why) {
+    case Unreadable::notUtf8:
+        return texts::unreadableUtf8;
+    case Unreadable::notUtf16:
+        return texts::unreadableUtf16;
+    case Unreadable::nul:
+        return texts::nulCharacter;
+    }
+    return texts::unreadableUtf8;
+}
+
 }  // namespace
 
 void TStringList::LoadFromFile(const std::u16string& path) {
@@ -69,9 +81,8 @@ void TStringList::SetText(std::string bytes) {
     fingerprint_ = fingerprintOf(bytes);
     const DecodedText decoded = decodeFileText(bytes);
     if (decoded.unreadableLine != 0) {
-        throw EUnreadableText(
-            fromCp932(decoded.unreadableAsUtf16 ? texts::unreadableUtf16 : texts::unreadableUtf8),
-            decoded.unreadableLine);
+        throw EUnreadableText(fromCp932(unreadableMessage(decoded.unreadable)),
+                              decoded.unreadableLine);
     }
     text_ = std::move(bytes);
     codePage_ = decoded.codePage;

@@ -1,8 +1,8 @@
 // The line list of the stand-in class library (TStringList): a text file read whole, decoded (a
 // byte-order mark, or text that is all UTF-8, makes it Unicode; anything else stays in the ANSI
-// code page as it stands) and split into lines. The text is kept in one buffer and the lines as
-// ranges of it, so a journal of a million lines costs one allocation for its bytes and one for its
-// line table.
+// code page as it stands) and split into lines. A file with a NUL character is refused, not cut.
+// The text is kept in one buffer and the lines as ranges of it, so a journal of a million lines
+// costs one allocation for its bytes and one for its line table.
 #pragma once
 
 #include <cstddef>
@@ -28,13 +28,13 @@ class TStringList {
 public:
     // Reads the file (sharing that refuses other writers) and replaces the list with its lines.
     // Throws EFOpenError "ファイル %s は開けません" with the full path, as the system gave it,
-    // when it cannot be opened, and EUnreadableText when a line cannot be read.
+    // when it cannot be opened, and EUnreadableText when a line cannot be read (bytes its
+    // encoding cannot read, or a NUL character).
     void LoadFromFile(const std::u16string& path);
     // Replaces the list with the lines of `bytes`, as a file holding them would give. Throws
     // EUnreadableText, leaving the list empty, when a line cannot be read.
     void SetText(std::string bytes);
-    // The fingerprint of the bytes last loaded or set, as they were: the mark, and the bytes
-    // after a NUL, included.
+    // The fingerprint of the bytes last loaded or set, as they were, the mark included.
     const FileFingerprint& Fingerprint() const { return fingerprint_; }
     // What the lines are in: CP_ACP (the system's ANSI code page) or CP_UTF8.
     UINT CodePage() const { return codePage_; }

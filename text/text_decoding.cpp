@@ -1,5 +1,6 @@
 #include "text/text_decoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -94,13 +95,15 @@ bool startsWith(std::string_view bytes, std::string_view mark) {
     return bytes.substr(0, mark.size()) == mark;
 }
 
-void endAtNul(std::string& text) {
-    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+DecodedText readable(UINT codePage) {
+    DecodedText decoded;
+    decoded.codePage = codePage;
+    return decoded;
 }
 
-DecodedText unreadable(std::string& bytes, std::size_t line, bool asUtf16) {
+DecodedText unreadable(std::string& bytes, std::size_t line, Unreadable why) {
     bytes.clear();
-    return {CP_UTF8, line, asUtf16};
+    return {CP_UTF8, line, why};
 }
 
 // UTF-16 after its mark, made UTF-8: one pass to check every unit and measure the UTF-8, one to
@@ -117,32 +120,33 @@ DecodedText decodeUtf16(std::string& bytes, bool bigEndian) {
     };
     const auto isLowSurrogate = [](unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
 
-    std::size_t end = 0;  // the units of the text: up to the first NUL character
     std::size_t utf8Size = 0;
-    for (; end < unitCount && unitAt(end) != 0; ++end) {
-        const unsigned unit = unitAt(end);
-        if (unit < 0x80) {
+    for (std::size_t at = 0; at < unitCount; ++at) {
+        const unsigned unit = unitAt(at);
+        if (unit == 0) {
+            return unreadable(bytes, lineAt(at, unitAt), Unreadable::nul);
+        } else if (unit < 0x80) {
             utf8Size += 1;
         } else if (unit < 0x800) {
             utf8Size += 2;
         } else if (unit < 0xD800 || unit > 0xDFFF) {
             utf8Size += 3;
-        } else if (unit <= 0xDBFF && end + 1 < unitCount && isLowSurrogate(unitAt(end + 1))) {
+        } else if (unit <= 0xDBFF && at + 1 < unitCount && isLowSurrogate(unitAt(at + 1))) {
             utf8Size += 4;
-            ++end;
+            ++at;
         } else {
-            return unreadable(bytes, lineAt(end, unitAt), true);
+            return unreadable(bytes, lineAt(at, unitAt), Unreadable::notUtf16);
         }
     }
-    // A byte left over belongs to no character; after a NUL it is not part of the text.
-    if (end == unitCount && byteCount % 2 != 0) {
-        return unreadable(bytes, lineAt(end, unitAt), true);
+    // A byte left over belongs to no character.
+    if (byteCount % 2 != 0) {
+        return unreadable(bytes, lineAt(unitCount, unitAt), Unreadable::notUtf16);
     }
 
     std::string text(utf8Size, '\0');
     std::size_t out = 0;
     const auto put = [&text, &out](unsigned value) { text[out++] = static_cast<char>(value); };
-    for (std::size_t i = 0; i < end; ++i) {
+    for (std::size_t i = 0; i < unitCount; ++i) {
         unsigned code = unitAt(i);
         if (code >= 0xD800 && code <= 0xDBFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
@@ -165,7 +169,7 @@ DecodedText decodeUtf16(std::string& bytes, bool bigEndian) {
         }
     }
     bytes = std::move(text);
-    return {CP_UTF8, 0, false};
+    return readable(CP_UTF8);
 }
 
 }  // namespace
@@ -176,17 +180,20 @@ DecodedText decodeFileText(std::string& bytes) {
 
     const bool marked = startsWith(bytes, utf8Mark);
     if (marked) bytes.erase(0, utf8Mark.size());
-    endAtNul(bytes);
+    const auto byteAt = [&bytes](std::size_t i) -> unsigned {
+        return static_cast<unsigned char>(bytes[i]);
+    };
+    // The first fault in the file is named: bytes UTF-8 cannot read before a NUL, or the NUL.
+    const std::size_t nul = std::min(bytes.find('\0'), bytes.size());
     bool beyondAscii = false;
-    const std::size_t invalid = firstInvalidUtf8(bytes, beyondAscii);
-    if (marked) {
-        if (invalid == bytes.size()) return {CP_UTF8, 0, false};
-        const auto byteAt = [&bytes](std::size_t i) -> unsigned {
-            return static_cast<unsigned char>(bytes[i]);
-        };
-        return unreadable(bytes, lineAt(invalid, byteAt), false);
+    const std::size_t invalid =
+        firstInvalidUtf8(std::string_view(bytes).substr(0, nul), beyondAscii);
+    if (marked && invalid < nul) {
+        return unreadable(bytes, lineAt(invalid, byteAt), Unreadable::notUtf8);
     }
+    if (nul < bytes.size()) return unreadable(bytes, lineAt(nul, byteAt), Unreadable::nul);
+    if (marked) return readable(CP_UTF8);
     // Shift-JIS text is valid UTF-8 only by rare accident: kana and most kanji make it invalid.
     const bool utf8 = invalid == bytes.size() && beyondAscii;
-    return {static_cast<UINT>(utf8 ? CP_UTF8 : CP_ACP), 0, false};
+    return readable(utf8 ? CP_UTF8 : CP_ACP);
 }

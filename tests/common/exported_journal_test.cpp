@@ -1,5 +1,5 @@
 // Journal files that users' exports produce, and random bytes, read into records: each gives the
-// records as written, the bytes as they stand, or the conversion error of its first bad line.
+// records as written, the bytes as they stand, or the error of its first bad line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@ TEST(ExportedJournal, ReadsAsTheFormatsSay) {
         const Outcome outcome = readJournal(c.bytes);
         EXPECT_EQ(shown(outcome.records), shown(c.expected.records)) << c.name;
         EXPECT_EQ(outcome.error, c.expected.error) << c.name;
+        EXPECT_EQ(outcome.errorLine, c.expected.errorLine) << c.name;
         EXPECT_EQ(outcome.codePage, c.expected.codePage) << c.name;
     }
 }
@@ -25,9 +26,18 @@ bool holdsSeparator(std::string_view text) {
 }
 
 // Whatever the bytes, every line becomes a record until one fails, and the failure is the
-// conversion error naming field 1 or field 2 of that line exactly as it stands.
-void expectRecordsOrAConversionError(const std::string& bytes, const std::string& name) {
+// conversion error naming field 1 or field 2 of that line exactly as it stands; bytes with a NUL
+// give no record, and name the NUL's line.
+void expectRecordsOrAnError(const std::string& bytes, const std::string& name) {
     const Outcome outcome = readJournal(bytes);
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        TStringList upToTheNul;
+        upToTheNul.SetText(bytes.substr(0, nul) + "x");
+        EXPECT_TRUE(outcome.records.empty()) << name;
+        EXPECT_EQ(outcome.error, nulCharacter()) << name;
+        EXPECT_EQ(outcome.errorLine, upToTheNul.Count()) << name;
+        return;
+    }
     TStringList lines;
     lines.SetText(bytes);
     for (const JournalRecord& record : outcome.records) {
@@ -40,6 +50,7 @@ void expectRecordsOrAConversionError(const std::string& bytes, const std::string
         return;
     }
     ASSERT_LT(outcome.records.size(), lines.Count()) << name;
+    EXPECT_EQ(outcome.errorLine, outcome.records.size() + 1) << name;
     std::string line(lines.Strings(outcome.records.size()));
     const std::string field1 = cutField(line);
     const std::string field2 = cutField(line);
@@ -48,12 +59,12 @@ void expectRecordsOrAConversionError(const std::string& bytes, const std::string
         << name;
 }
 
-TEST(ExportedJournal, RandomBytesGiveRecordsOrAConversionError) {
+TEST(ExportedJournal, RandomBytesGiveRecordsOrAnError) {
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-        expectRecordsOrAConversionError(randomBytes(seed, seed * 20),
-                                        "random bytes, seed " + std::to_string(seed));
-        expectRecordsOrAConversionError(randomJournal(seed, 20),
-                                        "random journal, seed " + std::to_string(seed));
+        expectRecordsOrAnError(randomBytes(seed, seed * 20),
+                               "random bytes, seed " + std::to_string(seed));
+        expectRecordsOrAnError(randomJournal(seed, 20),
+                               "random journal, seed " + std::to_string(seed));
     }
 }
 

@@ -20,26 +20,35 @@
 namespace exported_journals {
 
 // What a journal file gives: the records before the first line that does not convert, and that
-// line's conversion error (none when every line converts). The records' texts view the loaded
-// lines, which the outcome keeps in place.
+// line's conversion error (none when every line converts); or, for a file with a line that cannot
+// be read, no records and that line's error. The records' texts view the loaded lines, which the
+// outcome keeps in place.
 struct Outcome {
     std::vector<JournalRecord> records;
     std::optional<std::u16string> error;
     std::shared_ptr<TStringList> lines = nullptr;
-    UINT codePage = CP_ACP;  // what the file was read as
+    UINT codePage = CP_ACP;     // what the file was read as
+    std::size_t errorLine = 0;  // the line the error names, counted from 1
 };
 
 inline Outcome readJournal(std::string bytes) {
     Outcome outcome;
     outcome.lines = std::make_shared<TStringList>();
     const TStringList& lines = *outcome.lines;
-    outcome.lines->SetText(std::move(bytes));
+    try {
+        outcome.lines->SetText(std::move(bytes));
+    } catch (const EUnreadableText& error) {
+        outcome.error = error.Message();
+        outcome.errorLine = error.Line();
+        return outcome;
+    }
     outcome.codePage = lines.CodePage();
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         try {
             outcome.records.push_back(readJournalRecord(lines.Strings(i), lines.CodePage()));
         } catch (const EConvertError& error) {
             outcome.error = error.Message();
+            outcome.errorLine = i + 1;
             break;
         }
     }
@@ -63,6 +72,9 @@ inline std::vector<std::string> shown(const std::vector<JournalRecord>& records)
 inline std::u16string notAnInteger(std::string_view field, UINT codePage = CP_ACP) {
     return formatMessage(texts::notAnInteger, fromCodePage(field, codePage));
 }
+
+// The error of a line with a NUL character.
+inline std::u16string nulCharacter() { return fromCp932(texts::nulCharacter); }
 
 // ASCII text as UTF-16 code units, the low byte first or the high byte first.
 inline std::string utf16(std::string_view ascii, bool lowByteFirst) {
@@ -104,35 +116,49 @@ inline std::vector<ExportCase> exportCases() {
         {"UTF-16 LE with BOM",
          "\xFF\xFE" + utf16(twoLines, true),
          {twoRecords, std::nullopt, nullptr, CP_UTF8}},
-        // Without a mark the text ends at the first NUL, the high byte of the first unit.
-        {"UTF-16 LE without BOM: the line is \"3\", field 2 empty",
+        // Without a mark nothing tells UTF-16: the high byte of the first unit is a NUL.
+        {"UTF-16 LE without BOM: a NUL in line 1",
          utf16(twoLines, true),
-         {{}, notAnInteger("")}},
+         {{}, nulCharacter(), nullptr, CP_ACP, 1}},
         {"UTF-16 BE with BOM",
          "\xFE\xFF" + utf16(twoLines, false),
          {twoRecords, std::nullopt, nullptr, CP_UTF8}},
         {"UTF-8 without BOM, a bad number shown as UTF-8",
          "3\t1\tA\tB\tC\r\n" + utf8Item + "\t2\tD\tE\tF\r\n",
-         {{{3, 1, "A", "B", "C"}}, notAnInteger(utf8Item, CP_UTF8), nullptr, CP_UTF8}},
-        {"UTF-16 BE without BOM: a NUL first, no lines",
+         {{{3, 1, "A", "B", "C"}}, notAnInteger(utf8Item, CP_UTF8), nullptr, CP_UTF8, 2}},
+        {"UTF-16 BE without BOM: a NUL first",
          utf16(twoLines, false),
-         {{}, std::nullopt}},
+         {{}, nulCharacter(), nullptr, CP_ACP, 1}},
         {"TAB after the fifth field",
          "3\t1\tA\tB\tC\t\r\n0\t2\tD\tE\tF\t\r\n",
          {twoRecords, std::nullopt}},
         {"TAB after the fourth field: empty thirdText",
          "3\t1\tA\tB\t\r\n0\t2\tD\tE\t\r\n",
          {{{3, 1, "A", "B", ""}, {0, 2, "D", "E", ""}}, std::nullopt}},
-        {"blank line at the end", twoLines + "\r\n", {twoRecords, notAnInteger("")}},
-        {"quoted fields", "\"3\"\t\"1\"\t\"A\"\t\"B\"\t\"C\"\r\n", {{}, notAnInteger("\"3\"")}},
+        {"blank line at the end",
+         twoLines + "\r\n",
+         {twoRecords, notAnInteger(""), nullptr, CP_ACP, 3}},
+        {"quoted fields",
+         "\"3\"\t\"1\"\t\"A\"\t\"B\"\t\"C\"\r\n",
+         {{}, notAnInteger("\"3\""), nullptr, CP_ACP, 1}},
+        {"a NUL in the last line: nothing entered",
+         twoLines + "0\t2\tD" + '\0' + "\tE\tF\r\n",
+         {{}, nulCharacter(), nullptr, CP_ACP, 3}},
     };
 }
 
-// `size` bytes of every value, NUL included.
+// A NUL anywhere makes a whole file unreadable: only odd seeds give NULs, so that the lines of
+// the even ones reach the records.
+inline bool givesNul(std::uint64_t seed) { return seed % 2 != 0; }
+
+// `size` bytes of every value (NUL only for the seeds that give it).
 inline std::string randomBytes(std::uint64_t seed, std::size_t size) {
     std::mt19937_64 next(seed);
     std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(next() & 0xff);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(next() & 0xff);
+        if (byte == '\0' && !givesNul(seed)) byte = '\x01';
+    }
     return bytes;
 }
 
@@ -157,8 +183,9 @@ inline std::string randomJournal(std::uint64_t seed, int lines) {
             // Mostly printable or high bytes; now and then a control byte that cuts the line.
             for (std::uint64_t n = next() % 12; n > 0; --n) {
                 const std::uint64_t r = next();
-                journal +=
-                    r % 64 == 0 ? "\t\r\n\0"[r / 64 % 4] : static_cast<char>(0x20 + r % 0xe0);
+                const std::uint64_t controls = givesNul(seed) ? 4 : 3;
+                journal += r % 64 == 0 ? "\t\r\n\0"[r / 64 % controls]
+                                       : static_cast<char>(0x20 + r % 0xe0);
             }
         }
         journal += next() % 2 ? "\r\n" : "\n";

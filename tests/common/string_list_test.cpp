@@ -1,4 +1,4 @@
-// How a text becomes lines: every line-end form, NUL, and what is kept as it stands.
+// How a text becomes lines: every line-end form, and what is kept as it stands.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,8 +7,6 @@
 #include "text/string_list.h"
 
 namespace {
-
-using namespace std::string_literals;
 
 std::vector<std::string> linesOf(const std::string& text) {
     TStringList list;
@@ -38,10 +36,6 @@ TEST(StringList, SplitsTextIntoLines) {
         {"only a line end", "\r\n", {""}},
         {"empty lines stay", "\n\na\n\n", {"", "", "a", ""}},
         {"blanks at both ends stay", " \ta b\t \r\n\t", {" \ta b\t ", "\t"}},
-        {"NUL ends the text mid-line", "a\nb\0c\nd"s, {"a", "b"}},
-        {"NUL at a line start adds no line", "a\n\0b\n"s, {"a"}},
-        {"NUL first means no lines", "\0abc"s, {}},
-        {"NUL right after CR", "a\r\0\nb"s, {"a"}},
         {"byte-order mark not part of line 1", "\xEF\xBB\xBFx\r\ny", {"x", "y"}},
         {"Shift-JIS bytes kept", "\x8e\x64\x90\xd8\t\x95\x5c", {"\x8e\x64\x90\xd8\t\x95\x5c"}},
         {"many line ends in one block of the scan",

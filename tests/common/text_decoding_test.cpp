@@ -1,6 +1,6 @@
 // Which encoding a text file is read in, each file on its own: byte-order marks, UTF-8 without
 // one, and everything else as the ANSI bytes it always was; and the lines a mark's encoding
-// cannot read, named by their number.
+// cannot read, or that hold a NUL character, named by their number.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,7 +57,6 @@ TEST(TextDecoding, TheMarkOrTheBytesDecideTheEncoding) {
          CP_ACP,
          {"\xCC\xD8\xB6\xB4\t\xCC\xD8"}},
         {"Shift-JIS kanji", "3\t1\t\x90\x55\x91\xD6\r\n", CP_ACP, {"3\t1\t\x90\x55\x91\xD6"}},
-        {"UTF-8 before a NUL, Shift-JIS after it", "振替\0\x90\x55"s, CP_UTF8, {"振替"}},
         {"an overlong form (C0 80): ANSI", "a\xC0\x80", CP_ACP, {"a\xC0\x80"}},
         {"a surrogate in UTF-8 (ED A0 80): ANSI", "a\xED\xA0\x80", CP_ACP, {"a\xED\xA0\x80"}},
         {"an overlong four-byte form (F0 8F BF BF): ANSI",
@@ -67,7 +66,6 @@ TEST(TextDecoding, TheMarkOrTheBytesDecideTheEncoding) {
         {"beyond U+10FFFF (F4 90 80 80): ANSI", "a\xF4\x90\x80\x80", CP_ACP, {"a\xF4\x90\x80\x80"}},
         {"U+10FFFF (F4 8F BF BF): UTF-8", "a\xF4\x8F\xBF\xBF", CP_UTF8, {"a\xF4\x8F\xBF\xBF"}},
         {"a sequence cut short at the end: ANSI", "ab\xE4\xBB", CP_ACP, {"ab\xE4\xBB"}},
-        {"NUL inside UTF-16 ends the text", le(u"a\r\nb\0\r\nc"s), CP_UTF8, {"a", "b"}},
         {"every line end in UTF-16 LE",
          le(u"a\r\nb\nc\rd\n\re\r\n"),
          CP_UTF8,
@@ -79,8 +77,6 @@ TEST(TextDecoding, TheMarkOrTheBytesDecideTheEncoding) {
         {"only the UTF-8 mark", "\xEF\xBB\xBF", CP_UTF8, {}},
         {"only the UTF-16 LE mark", "\xFF\xFE", CP_UTF8, {}},
         {"only the UTF-16 BE mark", "\xFE\xFF", CP_UTF8, {}},
-        {"an odd byte after a NUL character is not read", le(u"a\0"s) + "x", CP_UTF8, {"a"}},
-        {"invalid bytes after a NUL behind the UTF-8 mark", utf8Mark + "a\0\xFF"s, CP_UTF8, {"a"}},
         {"the mark only at the start", "a\xEF\xBB\xBF", CP_UTF8, {"a\xEF\xBB\xBF"}},
     };
     for (const DecisionCase& c : cases) {
@@ -103,6 +99,7 @@ struct UnreadableCase {
 TEST(TextDecoding, ALineItsEncodingCannotReadIsNamed) {
     const std::u16string utf8(texts_utf16::unreadableUtf8);
     const std::u16string utf16(texts_utf16::unreadableUtf16);
+    const std::u16string nul(texts_utf16::nulCharacter);
     const UnreadableCase cases[] = {
         {"Shift-JIS after the UTF-8 mark", utf8Mark + "a\r\n\x90\x55\x91\xD6", utf8, 2},
         {"a continuation byte alone, line 3 after CR LF, LF", utf8Mark + "a\r\nb\n\x80", utf8, 3},
@@ -115,6 +112,26 @@ TEST(TextDecoding, ALineItsEncodingCannotReadIsNamed) {
         {"a high surrogate at the end", be(u"a\r\r\xD842"), utf16, 3},
         {"a low surrogate alone", le(u"\xDFB7"), utf16, 1},
         {"two high surrogates", le(u"\xD842\xD842\xDFB7"), utf16, 1},
+        // Every byte is read: a NUL is named, and the lines after it are not lost.
+        {"NUL mid-line in ANSI text", "a\nb\0c\nd"s, nul, 2},
+        {"NUL in UTF-8 without a mark", "振替\r\n仕\0切\r\n"s, nul, 2},
+        {"NUL in Shift-JIS", "\x90\x55\x91\xD6\r\n\x90\x55\0\x91\xD6"s, nul, 2},
+        {"NUL in the last line, UTF-8 mark", utf8Mark + "a\r\nb\r\nc\0"s, nul, 3},
+        {"NUL first", "\0abc"s, nul, 1},
+        {"NUL alone on a line", "a\n\0\nb\n"s, nul, 2},
+        {"NUL right after CR is on the next line", "a\r\0\nb"s, nul, 2},
+        {"NUL inside UTF-16 LE", le(u"a\r\nb\0c\r\nd"s), nul, 2},
+        {"NUL inside UTF-16 BE", be(u"a\r\nb\r\nc\0"s), nul, 3},
+        // Without a mark nothing tells UTF-16: its NUL high (or low) bytes name the line.
+        {"UTF-16 LE without a mark", utf16Bytes(u"3\t1\tA\r\n", true), nul, 1},
+        {"UTF-16 BE without a mark", utf16Bytes(u"3\t1\tA\r\n", false), nul, 1},
+        // No NUL in the units of 振替: the first is the high byte of the CR, after its line end.
+        {"UTF-16 LE without a mark, no ASCII in line 1", utf16Bytes(u"振替\r\nx", true), nul, 2},
+        // The first fault in the file is named.
+        {"invalid UTF-8 before a NUL", utf8Mark + "\xFF\r\n\0"s, utf8, 1},
+        {"a NUL before invalid UTF-8", utf8Mark + "a\0\r\n\xFF"s, nul, 1},
+        {"a NUL before an odd byte", le(u"a\0"s) + "x", nul, 1},
+        {"a lone surrogate before a NUL", le(u"\xD842\r\n\0"s), utf16, 1},
     };
     for (const UnreadableCase& c : cases) {
         TStringList list;
@@ -130,7 +147,7 @@ TEST(TextDecoding, ALineItsEncodingCannotReadIsNamed) {
     }
 }
 
-// The run's memory tells a file by its bytes as they were: the mark, and whatever follows a NUL.
+// The run's memory tells a file by its bytes as they were, its mark included.
 TEST(TextDecoding, TheFingerprintIsOfTheRawBytes) {
     TStringList marked;
     marked.SetText(utf8Mark + "a\r\n");
@@ -139,8 +156,8 @@ TEST(TextDecoding, TheFingerprintIsOfTheRawBytes) {
     EXPECT_NE(marked.Fingerprint(), unmarked.Fingerprint());
     EXPECT_EQ(marked.Fingerprint(), fingerprintOf(utf8Mark + "a\r\n"));
     TStringList utf16;
-    utf16.SetText(le(u"a\0b"s));
-    EXPECT_EQ(utf16.Fingerprint(), fingerprintOf(le(u"a\0b"s)));
+    utf16.SetText(le(u"a\r\nb"));
+    EXPECT_EQ(utf16.Fingerprint(), fingerprintOf(le(u"a\r\nb")));
 }
 
 }  // namespace

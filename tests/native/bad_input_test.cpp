@@ -36,24 +36,26 @@ void freshSystem() {
     sim::addFile(conf, typeText + "\r\n");
 }
 
-// Runs the journal and returns its conversion error, if one ended the run.
+// Runs the journal and returns its error, if a bad line ended the run.
 std::optional<std::u16string> runJournal(std::string bytes) {
     sim::addFile(journal, std::move(bytes));
     try {
         runEntry(owner, positions, target, freshMemory(), main_window::freshClipboard(owner));
     } catch (const EConvertError& error) {
         return error.Message();
+    } catch (const EUnreadableText& error) {
+        return error.Message();
     }
     return std::nullopt;
 }
 
-// The error a run ends with before anything is sent: the first bad line's conversion error and
-// that line's number.
+// The error a run ends with before anything is sent: the first bad line's error and that line's
+// number.
 std::optional<std::u16string> runError(const Outcome& expected) {
     if (!expected.error) return std::nullopt;
     return *expected.error + u"\n" +
            expected::message(texts_utf16::journalLine,
-                             expected::ascii(std::to_string(expected.records.size() + 1)));
+                             expected::ascii(std::to_string(expected.errorLine)));
 }
 
 // The run enters exactly the given records, each whole, and ends with the completion message;
@@ -114,8 +116,6 @@ TEST(BadInput, SettingsFileInUnicode) {
     const Case cases[] = {
         {"LE with BOM", "\xFF\xFE" + utf16("Type\r\n", true), "Type"},
         {"BE with BOM", "\xFE\xFF" + utf16("Type\r\n", false), "Type"},
-        {"LE without BOM: the first letter", utf16("Type\r\n", true), "T"},
-        {"BE without BOM: a NUL first, no lines", utf16("Type\r\n", false), std::nullopt},
         {"only a UTF-16 BOM: no lines", "\xFF\xFE", std::nullopt},
         {"only a UTF-8 BOM: no lines", "\xEF\xBB\xBF", std::nullopt},
         {"a UTF-8 BOM and a line end: an empty line", "\xEF\xBB\xBF\r\n", ""},
@@ -244,11 +244,15 @@ TEST(BadInput, HugeDownCountIsSentInFull) {
         ASSERT_EQ(event.inputs[1].ki.wVk, 40);
         ASSERT_EQ(event.inputs[1].ki.dwFlags, KEYEVENTF_KEYUP);
         const sim::Op before = pressesAfterTab.back() == 0 ? sim::Op::sleep : sim::Op::sendInput;
-        // Past the looks at the keys and at the window in front, and the clock's readings.
+        // Past the looks at the keys and at the window in front, the clock's readings, and the
+        // read of the list before its presses.
         std::size_t previous = i - 1;
         while (trace[previous].op == sim::Op::asyncKeyState ||
                trace[previous].op == sim::Op::foregroundWindow ||
-               trace[previous].op == sim::Op::monotonicClock) {
+               trace[previous].op == sim::Op::monotonicClock ||
+               trace[previous].op == sim::Op::focusedWindow ||
+               trace[previous].op == sim::Op::controlKind ||
+               trace[previous].op == sim::Op::listSelection) {
             --previous;
         }
         ASSERT_EQ(trace[previous].op, before) << "at press " << pressesAfterTab.back();

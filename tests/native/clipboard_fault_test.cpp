@@ -225,7 +225,7 @@ TEST(ClipboardFault, ARefusedRenderIsNoTakenTextAndTheNextStoreRaisesIt) {
 }
 
 // A run whose paste was given nothing stops with the refusal: at its next put, or, for the last
-// paste of the run, instead of the completion message.
+// paste of a record, before the click that would save it.
 TEST(ClipboardFault, ARunStopsAtARefusedRender) {
     struct Case {
         const char* name;
@@ -236,9 +236,9 @@ TEST(ClipboardFault, ARunStopsAtARefusedRender) {
     const Case cases[] = {
         // Settled by the focus moving on; the run stops as it puts firstText.
         {"the first record's type text", 5, "taken T (not the text promised)", "wait 500"},
-        // Settled by the focus once the record is saved; no completion message.
+        // Raised as the record's end waits for that paste: the record is not saved.
         {"the last record's third text", 25 + 5 * 4 + 5, "taken C2 (not the text promised)",
-         "wait for the target 105"},
+         "taken C2 (not the text promised)"},
     };
     for (const Case& c : cases) {
         sim::reset();

@@ -271,7 +271,8 @@ TEST(PromisedText, APasteWaitsForTheOwnersThreadAndTheInputAfterItWaitsBehind) {
 }
 
 // A clipboard manager reads each text right after the close: a promised one only once the main
-// window's thread waits, before the form's paste, which then reads the text given already.
+// window's thread waits, holding the clipboard open until then, so that a form's paste meanwhile
+// reads nothing; a text stored outright it reads at the close, and the paste after it too.
 TEST(PromisedText, AManagersReadOfAPromisedTextWaitsForTheOwnersThread) {
     sim::reset();
     sim::setClipboardManager(true);
@@ -279,16 +280,16 @@ TEST(PromisedText, AManagersReadOfAPromisedTextWaitsForTheOwnersThread) {
     clipboard.PromiseText("A", CP_ACP);
     EXPECT_TRUE(sim::clipboardPromises(CF_UNICODETEXT));
     sendPaste();
-    EXPECT_TRUE(sim::formPastes().empty());
+    EXPECT_EQ(pastedTexts(), std::vector<std::u16string>{u""});
+    EXPECT_EQ(sim::fieldText(0), u"");
     sys::sleep(1);
     EXPECT_TRUE(clipboard.TakenBy(sim::clipboardManagerProcessId));
     EXPECT_FALSE(clipboard.TakenBy(sim::targetProcessId));
-    EXPECT_EQ(pastedTexts(), std::vector<std::u16string>{u"A"});
 
-    // A text stored outright is read at the close: the next paste waits for nobody.
     clipboard.SetTextBuf("B");
     sendPaste();
-    EXPECT_EQ(pastedTexts(), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(pastedTexts(), (std::vector<std::u16string>{u"", u"B"}));
+    EXPECT_EQ(sim::fieldText(0), u"B");
 }
 
 // The owner hears of its content's end: emptied by another program, it forgets the text and who

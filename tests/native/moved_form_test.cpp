@@ -78,6 +78,13 @@ std::string offDesktop(int entered, bool partLine) {
 
 const Steps completed = {"completion message"};
 
+// The completion message of a run with `fields` Tab stops it could not read back.
+std::string completedUnchecked(int fields) {
+    return "notice " + sim::utf8(std::u16string(texts_utf16::completion) + u"\n" +
+                                 expected::message(texts_utf16::uncheckedFields,
+                                                   expected::ascii(std::to_string(fields))));
+}
+
 class MovedForm : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -284,9 +291,12 @@ TEST_F(MovedForm, AWindowWithoutChildWindowsIsFollowedByItsOffset) {
         Steps steps;
     };
     const Case cases[] = {
+        // Its fields are drawn, no windows of their own: entered, and counted as not read back.
         {"moved 200 px right and 34 px up", [] { sim::moveWindow(form, 600, 266); },
-         concat({initialWait, recordClicking("click 700,296", "click 750,582"),
-                 recordClicking("click 700,296", "click 750,582"), completed})},
+         concat({initialWait,
+                 recordClicking("click 700,296", "click 750,582"),
+                 recordClicking("click 700,296", "click 750,582"),
+                 {completedUnchecked(7)}})},
         {"a child window under the first position",
          [&] {
              sim::Window withChild = page;
@@ -300,6 +310,9 @@ TEST_F(MovedForm, AWindowWithoutChildWindowsIsFollowedByItsOffset) {
         SetUp();
         sim::addWindow(page);
         sim::setForegroundWindow(form);
+        for (int stop = 0; stop < sim::formStops; ++stop) {
+            sim::setField(stop, {.kind = sys::ControlKind::other});
+        }
         EXPECT_TRUE(sameSteps(captureAndRun(c.change), c.steps)) << c.name;
     }
 }

@@ -108,11 +108,11 @@ TEST(PasteSettle, EveryTextReachesItsOwnFieldHoweverLateTheFormTakesIt) {
          bothRecords(false),
          {}},
         // The form reads every text after the manager, without asking for it: settled by the focus
-        // too; the last paste, with no Tab after it, only once the record is saved.
+        // too; the last paste, with no Tab after it, by its field holding the text.
         {"a clipboard manager reading every text first",
          [] { sim::setClipboardManager(true); },
          bothRecords(),
-         {105}},
+         {}},
     };
     for (const Row& row : rows) {
         sim::reset();
@@ -126,13 +126,12 @@ TEST(PasteSettle, EveryTextReachesItsOwnFieldHoweverLateTheFormTakesIt) {
     }
 }
 
-// A known fault, shown here until each field is read back after it is entered. A part of the
-// target's own process that reads every text as it lands (its own watcher of the clipboard) waits
-// for the text's render like any reader, so it reads in the run's first wait after the paste: the
-// run takes that read for the paste's. With the form's thread paused before the partition's paste,
-// the run goes on and puts secondText and thirdText meanwhile; the form, awake after 1.5 s, pastes
-// "C1" into the partition's field and secondText's field as well as thirdText's.
-TEST(PasteSettle, DISABLED_AReadAsTheTextLandsInTheTargetsProcessIsNoPaste) {
+// A part of the target's own process that reads every text as it lands (its own watcher of the
+// clipboard, in another thread) has the text rendered before the form's paste reads it: the paste
+// is not taken by that read. Counted as the paste's, it let the run put secondText and thirdText
+// while the form was paused before the partition's paste; awake after 1.5 s, the form pasted "C1"
+// into the partition's field and secondText's field as well as thirdText's.
+TEST(PasteSettle, AReadAsTheTextLandsInTheTargetsProcessIsNoPaste) {
     sim::reset();
     sim::setClipboardManager(true, sim::targetProcessId);
     sim::pauseFormBeforePaste(3, 1500);

@@ -158,8 +158,6 @@ TEST_F(Resume, NoQuestionUnlessTheFilesAreAsTheStoppedRunReadThem) {
     const Case cases[] = {
         {"the journal changed", [](Resume&) { sim::addFile(journalPath, journal + "0\t0\tA\r\n"); },
          false},
-        {"the journal changed after a NUL",
-         [](Resume&) { sim::addFile(journalPath, journal + std::string(1, '\0') + "x"); }, false},
         {"the settings changed", [](Resume&) { sim::addFile(confPath, "T\r\nsecond line\r\n"); },
          false},
         {"a completed run since", [](Resume& test) { test.press(IDNO); }, false},
@@ -202,6 +200,9 @@ TEST_F(Resume, ABadLineLeavesWhatIsRemembered) {
     stopInLineTwo();
     sim::addFile(journalPath, "0\t0\tA\r\nbad\r\n");
     EXPECT_THROW(press(IDCANCEL), EConvertError);
+    EXPECT_TRUE(runSteps().empty());
+    sim::addFile(journalPath, journal + std::string(1, '\0') + "x");
+    EXPECT_THROW(press(IDCANCEL), EUnreadableText);
     EXPECT_TRUE(runSteps().empty());
     sim::addFile(journalPath, journal);
     press(IDCANCEL);

@@ -18,8 +18,6 @@
 
 namespace {
 
-using namespace std::string_literals;
-
 const HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x5a0});
 constexpr RecordedPositions bothRecorded{100, 200, 300, 400};
 using trace_steps::target;
@@ -122,14 +120,6 @@ TEST_F(RunSetup, RefusesWithTheFirstFailingMessageOnly) {
          [] {
              sim::addFile(journal, "");
              sim::addFile(conf, "");
-         },
-         {moduleFileName(exe), fileExists(journal, true), moduleFileName(exe),
-          fileExists(conf, true), readFile(conf), errorBox(texts_utf16::settingsInvalid)}},
-        {"settings file starting with NUL",
-         bothRecorded,
-         [] {
-             sim::addFile(journal, "");
-             sim::addFile(conf, "\0type\r\n"s);
          },
          {moduleFileName(exe), fileExists(journal, true), moduleFileName(exe),
           fileExists(conf, true), readFile(conf), errorBox(texts_utf16::settingsInvalid)}},

@@ -96,6 +96,16 @@ inline std::string nameSend(const sim::Step& send) {
     }
 }
 
+// A read of a field of the target: "read 3 A" for the text (or the item) read from the field at
+// Tab stop 3, "read 3 -> no answer" where its thread did not answer in time.
+inline std::string fieldReadName(const sim::Step& read) {
+    std::string field = "window";
+    for (int stop = 0; stop < sim::formStops; ++stop) {
+        if (sim::formField(stop) == read.window) field = std::to_string(stop);
+    }
+    return "read " + field + (read.done ? " " + sim::utf8(read.text) : " -> no answer");
+}
+
 // What the clipboard object read from the system when it was made.
 struct ClipboardSetUp {
     UINT ansiCodePage = 0;
@@ -172,9 +182,12 @@ inline bool isWaitingCaption(const sim::Step& caption) {
 }
 
 // The steps that pass while the run waits or looks before an action: pauses, looks at the keys
-// and at the target, captions, texts converted, and promised texts given meanwhile.
-inline bool partOfAWait(const sim::Step& step) {
+// and at the target, captions, texts converted, and promised texts given meanwhile; the reads of
+// fields too, unless they are shown.
+inline bool partOfAWait(const sim::Step& step, bool readsShown) {
     switch (step.kind) {
+    case sim::StepKind::fieldRead:
+        return !readsShown;
     case sim::StepKind::wait:
     case sim::StepKind::keyLook:
     case sim::StepKind::targetLook:
@@ -248,7 +261,10 @@ inline std::size_t segmentEnd(const std::vector<sim::Step>& steps, std::size_t b
 // A UTF-8 text shows its UTF-8 bytes: "put A (cp 65001)".
 // Anything else stored is added to the step, and whatever is missing is named ("+ missing
 // CF_LOCALE").
-inline Steps runSteps() {
+//
+// The reads of the target's fields ("read 3 A") are looks like the others, and are left out
+// unless `withReads`: a run's sends and waits are the same whether or not its fields are read.
+inline Steps runSteps(bool withReads = false) {
     Steps steps;
     const std::vector<sim::Step>& recorded = sim::steps();
     std::string clipboard = sim::clipboardText();  // unchanged by set-up
@@ -310,6 +326,10 @@ inline Steps runSteps() {
             case sim::StepKind::caption:
                 waitingShown = waitingShown || isWaitingCaption(step);
                 break;
+            case sim::StepKind::fieldRead:
+                // A read blocks like a look at the target.
+                paused += step.ms;
+                break;
             case sim::StepKind::conversion:
                 conversion = &step;
                 break;
@@ -334,9 +354,9 @@ inline Steps runSteps() {
     std::size_t i = 0;
     while (i < recorded.size()) {
         const sim::Step& step = recorded[i];
-        if (partOfAWait(step)) {
+        if (partOfAWait(step, withReads)) {
             std::size_t end = i;
-            while (end < recorded.size() && partOfAWait(recorded[end])) ++end;
+            while (end < recorded.size() && partOfAWait(recorded[end], withReads)) ++end;
             while (i < end) {
                 const std::size_t segment = segmentEnd(recorded, i, end);
                 readSegment(i, segment);
@@ -359,6 +379,10 @@ inline Steps runSteps() {
             break;
         case sim::StepKind::dropQueuedKeys:
             steps.push_back("drop queued " + keyName(step.key));
+            ++i;
+            break;
+        case sim::StepKind::fieldRead:
+            if (withReads) steps.push_back(fieldReadName(step));
             ++i;
             break;
         case sim::StepKind::retryPause:

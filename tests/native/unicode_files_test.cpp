@@ -1,6 +1,7 @@
 // Runs on the simulated system with the two files in UTF-8 or UTF-16: every text reaches the
 // clipboard exactly as Unicode, characters outside code page 932 included; a line the file's
-// encoding cannot read, and a bad number in such a file, end the run before anything is sent.
+// encoding cannot read, a NUL character in any encoding, and a bad number in such a file, end the
+// run before anything is sent.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -116,6 +117,52 @@ TEST_F(UnicodeFiles, AnUnreadableLineEndsTheRunBeforeAnythingIsSent) {
          utf16LittleEndian(u"T\r\n\xD842x\r\n"), "1\t1\tA\tB\tC\r\n", utf16 + settingsLine("2")},
         {"invalid UTF-8 in a settings file with a mark", "\xEF\xBB\xBF\x8E\x64\r\n",
          "1\t1\tA\tB\tC\r\n", utf8 + settingsLine("1")},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        sim::addFile(conf, c.settings);
+        sim::addFile(journal, c.journal);
+        EXPECT_EQ(runEndingWithAnError(), c.message) << c.name;
+        expectNothingDone(c.name);
+    }
+}
+
+// Every byte of both files is read: a NUL character, in any encoding and on any line, is named
+// with its line, and nothing is sent; before, the text ended at the NUL and the run completed.
+TEST_F(UnicodeFiles, ANulCharacterEndsTheRunBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::string journal;
+        std::u16string message;
+    };
+    const std::u16string nul(texts_utf16::nulCharacter);
+    const auto journalLine = [](const char* n) {
+        return u"\n" + expected::message(texts_utf16::journalLine, expected::ascii(n));
+    };
+    const auto settingsLine = [](const char* n) {
+        return u"\n" + expected::message(texts_utf16::settingsLine, expected::ascii(n));
+    };
+    const std::string record = "1\t1\tA\tB\tC\r\n";
+    const Case cases[] = {
+        {"journal in UTF-8, line 2", "T\r\n", record + "1\t1\t振替\0\tB\tC\r\n"s + record,
+         nul + journalLine("2")},
+        {"journal in Shift-JIS, line 2", "T\r\n", record + "1\t1\t\x90\x55\0\x91\xD6\tB\tC\r\n"s,
+         nul + journalLine("2")},
+        {"journal in UTF-16, line 2", "T\r\n",
+         utf16LittleEndian(u"1\t1\tA\tB\tC\r\n1\t1\t仕\0切\tB\tC\r\n"s), nul + journalLine("2")},
+        {"journal's last line, no line end after it", "T\r\n", record + record + "1\t1\tA\tB\tC\0"s,
+         nul + journalLine("3")},
+        {"journal in UTF-16 LE without a mark", "T\r\n",
+         utf16LittleEndian(u"1\t1\tA\tB\tC\r\n").substr(2), nul + journalLine("1")},
+        {"settings in UTF-8, line 1", "振\0替\r\n"s, record, nul + settingsLine("1")},
+        {"settings starting with NUL", "\0type\r\n"s, record, nul + settingsLine("1")},
+        {"settings' unused line 2", "T\r\n\0\r\n"s, record, nul + settingsLine("2")},
+        {"settings in UTF-16", utf16LittleEndian(u"T\0ype\r\n"s), record, nul + settingsLine("1")},
+        {"settings in UTF-16 LE without a mark", utf16LittleEndian(u"Type\r\n").substr(2), record,
+         nul + settingsLine("1")},
+        {"settings in UTF-16 BE without a mark", "\0T\0y\0p\0e\0\r\0\n"s, record,
+         nul + settingsLine("1")},
     };
     for (const Case& c : cases) {
         SetUp();

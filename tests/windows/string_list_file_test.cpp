@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(StringListFile, LoadsTheBytesAsTheyStandAndSplitsThem) {
-    const std::string path = write("journal.txt", "3\t1\r\n\x8e\x64\x90\xd8\n\r\nlast\0after"s);
+    const std::string path = write("journal.txt", "3\t1\r\n\x8e\x64\x90\xd8\n\r\nlast");
     TStringList list;
     list.LoadFromFile(widePath(path));
     ASSERT_EQ(list.Count(), 4u);
@@ -45,6 +45,19 @@ TEST_F(StringListFile, LoadsTheBytesAsTheyStandAndSplitsThem) {
     EXPECT_EQ(list.Strings(2), "");
     EXPECT_EQ(list.Strings(3), "last");
     EXPECT_EQ(list.CodePage(), UINT{CP_ACP});
+}
+
+// The whole file is read: a NUL is named with its line, not taken for the text's end.
+TEST_F(StringListFile, ANulCharacterIsNamedWithItsLine) {
+    const std::string path = write("journal.txt", "3\t1\r\nlast\0after"s);
+    TStringList list;
+    try {
+        list.LoadFromFile(widePath(path));
+        ADD_FAILURE() << "read without an error";
+    } catch (const EUnreadableText& error) {
+        EXPECT_EQ(error.Message(), texts_utf16::nulCharacter);
+        EXPECT_EQ(error.Line(), 2u);
+    }
 }
 
 // A file saved as Unicode by Notepad or a spreadsheet: UTF-16 LE after its mark, read as UTF-8.
