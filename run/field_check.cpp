@@ -29,11 +29,7 @@ void TFieldCheck::beforePaste(int stop, HWND focus, const std::u16string& sent, 
     entry.field = focus;
     entry.sent = sent;
     pending_ = stop;
-    for (const Entry& other : entries_) {
-        if (&other != &entry && other.fill == Entry::Fill::paste && other.field == focus) {
-            entry.laterPaste = true;
-        }
-    }
+    entry.laterPaste = hadPasteBefore(entry, focus);
     if (!sentKnown || focus == nullptr) return;
     ControlKind kind = ControlKind::other;
     bool readOnly = false;
@@ -62,14 +58,29 @@ void TFieldCheck::pasteSettled(HWND readInto) {
         decideSeenAfter(stop, entry, entry.field);
         return;
     }
-    if (!entry.readable || !readField(entry.field, after_)) {
+    if (!entry.readable) {
         markUnchecked(stop);
+        return;
+    }
+    // A form busy right after the paste (on the key after it) is read again before the save.
+    if (!readField(entry.field, after_)) {
+        entry.recheck = true;
         return;
     }
     decide(entry, &entry.before, after_.text, false);
 }
 
+bool TFieldCheck::hadPasteBefore(const Entry& entry, HWND field) const {
+    for (const Entry& other : entries_) {
+        if (&other != &entry && other.fill == Entry::Fill::paste && other.field == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TFieldCheck::decideSeenAfter(int stop, Entry& entry, HWND field) {
+    entry.laterPaste = hadPasteBefore(entry, field);
     entry.field = field;
     entry.readable = false;
     entry.readLater = false;
@@ -91,11 +102,19 @@ bool TFieldCheck::pendingReadable() const {
     return pending_ >= 0 && entries_[at(pending_)].readable;
 }
 
-bool TFieldCheck::pendingHoldsText() const {
+bool TFieldCheck::pendingShownDone() const {
     if (!pendingReadable()) return false;
     const Entry& entry = entries_[at(pending_)];
-    return readField(entry.field, after_) &&
-           arrivalOf(entry.sent, &entry.before, entry.laterPaste, after_.text) == Arrival::arrived;
+    if (!readField(entry.field, after_)) return false;
+    switch (arrivalOf(entry.sent, &entry.before, entry.laterPaste, after_.text)) {
+    case Arrival::arrived:
+    case Arrival::differs:  // the paste is over, with another text in the field
+        return true;
+    case Arrival::untouched:
+        // Nothing to wait for: a read-only field ignores the paste, an empty text changes nothing.
+        return entry.readOnly || entry.sent.empty();
+    }
+    return false;
 }
 
 void TFieldCheck::decide(Entry& entry, const FieldText* before, const std::u16string& after,

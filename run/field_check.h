@@ -30,10 +30,11 @@ public:
     // still looks untouched is read again before the save.
     void pasteSettled(HWND readInto);
     // Whether the field of the paste not settled yet is one that can be read back, and whether it
-    // holds the text now: a paste with no Tab after it, read by the target unseen (after another
-    // reader of its program), has no other sign of being done.
+    // shows the paste done: changed by it (to the text, or to another), or one the paste cannot
+    // change (read-only, or the text empty). A paste with no Tab after it, read by the target
+    // unseen (after another reader of its program) or not read at all, has no other sign of it.
     bool pendingReadable() const;
-    bool pendingHoldsText() const;
+    bool pendingShownDone() const;
     // Right before `presses` Down presses in Tab stop `stop`, where the target's focus is `focus`:
     // a list must stand where it stood before the run's first record's presses. Throws
     // ERunStop(listDiffers) otherwise. With the form still behind the keys before (`formBehind`),
@@ -81,6 +82,8 @@ private:
 
     // Reads the field's text; false where it cannot be read (counted as unchecked).
     bool readField(HWND field, FieldText& text, DWORD timeoutMs = readTimeoutMs) const;
+    // Whether another paste of the record went into `field`.
+    bool hadPasteBefore(const Entry& entry, HWND field) const;
     // Reads a field first seen after its paste, and decides on it without its earlier text.
     void decideSeenAfter(int stop, Entry& entry, HWND field);
     // Decides on a paste's field read as `after`; throws for a field that holds another text.

@@ -130,7 +130,7 @@ void TRunPace::settle(bool byField) {
         lookAtStopKey();
         if (now - start >= modifierSettleMs * microsecondsPerMs) lookAtModifierKeys();
         settling_.raiseRefusedRender();
-        if (byField && fields_.pendingHoldsText()) {
+        if (byField && fields_.pendingShownDone()) {
             settling_.heldByItsField();
             fields_.pasteSettled(nullptr);
             break;

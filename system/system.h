@@ -48,11 +48,13 @@ HWND clipboardOpenWindow();
 HWND clipboardOwner();
 // A wait of the run: blocks the calling thread; only messages that other threads send to it are
 // handled meanwhile (a program reading a promised clipboard format waits for its answer), no
-// posted message, no input, no repaint.
+// posted message, no input, no repaint. It may end early, right after it handled such a message:
+// the run then looks at once at what the message changed (a paste the target just took, whose
+// field is best read before the target goes on to the keys after the paste).
 void sleep(DWORD milliseconds);
 // A short pause between two tries of a system call that another program can make fail for a
 // moment; kept apart from sleep() so that the trace tells it from the run's own waits. Handles
-// the same messages as sleep().
+// the same messages as sleep(), and lasts its full length.
 void retryPause(DWORD milliseconds);
 
 bool cursorPos(POINT& position);
@@ -145,7 +147,8 @@ enum class ControlKind { other, edit, comboBox, listBox };
 // What kind of control the window is, by the class its class is built on (RealGetWindowClassW):
 // an edit control, a rich edit one, or any control that keeps a caret in its text (it answers
 // WM_GETDLGCODE with DLGC_HASSETSEL) is an edit; a combo box or a list box, also under another
-// class name; anything else is other. `readOnly` when it takes no typing: disabled, or an edit
+// class name; anything else is other, a password box too (it gives its text to no other
+// program). `readOnly` when it takes no typing: disabled, or an edit
 // control with ES_READONLY.
 bool controlKind(HWND window, DWORD timeoutMs, ControlKind& kind, bool& readOnly);
 // An edit control's text (WM_GETTEXTLENGTH, WM_GETTEXT) and its selection, the caret where it is

@@ -178,7 +178,11 @@ HWND clipboardOwner() { return GetClipboardOwner(); }
 // Sleeps until `milliseconds` have passed, waking only to handle the messages that other threads
 // send (PeekMessage with PM_QS_SENDMESSAGE handles those and returns nothing); posted messages and
 // input stay queued.
-void sleep(DWORD milliseconds) {
+namespace {
+
+// Blocks for `milliseconds`, handling the messages other threads send meanwhile; with
+// `endAfterSent`, returns as soon as it has handled any.
+void pauseHandlingSent(DWORD milliseconds, bool endAfterSent) {
     const std::uint64_t start = monotonicMicroseconds();
     DWORD left = milliseconds;
     for (;;) {
@@ -186,13 +190,18 @@ void sleep(DWORD milliseconds) {
             return;
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (endAfterSent) return;
         const std::uint64_t passedMs = (monotonicMicroseconds() - start) / 1000;
         if (passedMs >= milliseconds) return;
         left = milliseconds - static_cast<DWORD>(passedMs);
     }
 }
 
-void retryPause(DWORD milliseconds) { sleep(milliseconds); }
+}  // namespace
+
+void sleep(DWORD milliseconds) { pauseHandlingSent(milliseconds, true); }
+
+void retryPause(DWORD milliseconds) { pauseHandlingSent(milliseconds, false); }
 
 bool cursorPos(POINT& position) { return GetCursorPos(&position) != 0; }
 
@@ -390,6 +399,8 @@ bool controlKind(HWND window, DWORD timeoutMs, ControlKind& kind, bool& readOnly
         if ((code & DLGC_HASSETSEL) != 0) kind = ControlKind::edit;
     }
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    // A password box gives its text to no other program: nothing to read back.
+    if (kind == ControlKind::edit && (style & ES_PASSWORD) != 0) kind = ControlKind::other;
     readOnly =
         (style & WS_DISABLED) != 0 || (kind == ControlKind::edit && (style & ES_READONLY) != 0);
     return true;

@@ -27,6 +27,7 @@
 #include "geometry.h"
 #include "holder_client.h"
 #include "read_back.h"
+#include "read_back_figure.h"
 #include "slow_form.h"
 #include "steps.h"
 #include "test_data.h"
@@ -222,6 +223,7 @@ int runEntry(Checks& checks, const Programs& programs) {
     enterJournal(checks, bench, 0, 3);
     expectRecords(checks, bench.records(), journalRecords());
     expectAfterRun(checks, bench, e2e::thirdText3);
+    std::printf("  %s\n", readBackFigure(bench.targetControl(kTypeField)).c_str());
     return checks.failures();
 }
 
@@ -834,6 +836,9 @@ int runProgress(Checks& checks, const Programs& programs) {
         checks, bench.records(),
         {record("1", "0", progressText(1), "", ""), record("1", "0", progressText(2), "", "")});
 
+    // The user discards what the stopped record left in the form, as the notice asks: a run
+    // would not paste into a field that still holds another text.
+    SendMessageW(bench.targetControl(kTypeField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     // Another journal: nothing to go on from, a run to its end.
     bench.writeFile("journal.txt", journalLine({"1", "0", progressText(1)}));
     {

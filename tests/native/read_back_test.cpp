@@ -73,13 +73,14 @@ Steps lastRecordSends(const Steps& steps) {
     return sends;
 }
 
-// The sends of a record up to its paste into Tab stop `stop` (0, 3, 4, 5 or 8) and the Tab after
-// it, or up to its Downs into list 1 or 2 (left out), with the form's steps of recordSteps.
+// The sends of a record up to its paste into Tab stop `stop` (0, 3, 4 or 5) and the Tab after
+// it, or up to its Downs into list 1 or 2 (left out), or (8) all but the click that saves it.
 Steps sendsUpTo(const JournalRecord& r, int stop, bool downsToo) {
     Steps sends;
     int at = 0;
     for (const std::string& step : recordSteps(typeText, r)) {
         if (step.starts_with("wait") || step.starts_with("put")) continue;
+        if (step == "click next") return sends;
         if (step == "tab") {
             if (at == stop) {
                 sends.push_back(step);
@@ -133,6 +134,24 @@ TEST(ReadBack, ARecordIsSavedOnlyWithEveryFieldHoldingItsText) {
          1,
          {{0, 3, u"A1"}},
          {}},
+        // The record's last paste has no Tab after it: its field alone shows it done.
+        {"the record's last text cut by its field's limit",
+         [] { sim::setField(8, {.limit = 1}); },
+         both,
+         readBackStop(texts_utf16::stopFieldDiffers, texts_utf16::fieldSentText, u"C1",
+                      texts_utf16::fieldFoundText, u"C", 0),
+         sendsUpTo(first, 8, true),
+         0,
+         {},
+         {}},
+        {"the record's last text empty",
+         [] {},
+         {first, record(1, 2, "A2", "B2", "")},
+         completed,
+         {},
+         2,
+         {{1, 8, u""}},
+         {}},
         {"a text appended to the one the form kept",
          [] { sim::setField(5, {.keptOnSave = true}); },
          both,
@@ -183,6 +202,16 @@ TEST(ReadBack, ARecordIsSavedOnlyWithEveryFieldHoldingItsText) {
          2,
          {},
          {{0, 1, 5}, {1, 1, 3}}},
+        // The partition's paste goes out while the form is still on the Tab before it: the field
+        // it reads into is told by where its focus is as it reads.
+        {"a pause as the focus leaves a field",
+         [] { sim::pauseFormLeavingStop(3, 1500); },
+         both,
+         completed,
+         {},
+         2,
+         {{0, 4, partition}, {1, 4, partition}},
+         {}},
         {"the target's own watcher of the clipboard, and a pause as the focus leaves a field",
          [] {
              sim::setClipboardManager(true, sim::targetProcessId);

@@ -62,6 +62,7 @@ TEST(Win32FieldRead, KindOfEachControl) {
         {L"EDIT", 0, sys::ControlKind::edit, false},
         {L"EDIT", ES_READONLY, sys::ControlKind::edit, true},
         {L"EDIT", WS_DISABLED, sys::ControlKind::edit, true},
+        {L"EDIT", ES_PASSWORD, sys::ControlKind::other, false},
         {editSubclassName(), 0, sys::ControlKind::edit, false},
         {L"COMBOBOX", CBS_DROPDOWNLIST, sys::ControlKind::comboBox, false},
         {L"LISTBOX", 0, sys::ControlKind::listBox, false},

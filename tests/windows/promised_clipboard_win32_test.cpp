@@ -260,65 +260,81 @@ void pumpFor(int milliseconds) {
 // A run's wait answers what other threads send to its thread, and leaves what is posted to it and
 // the user's input where they are, to be handled in order once the run is over.
 TEST(Win32Sleep, HandlesSentMessagesOnlyAndLeavesPostedOnesAndInputQueued) {
-    CountingWindow counting;
-    ASSERT_NE(counting.window, nullptr);
-    SetForegroundWindow(counting.window);
-    SetFocus(counting.edit);
-    pumpFor(200);
-    ASSERT_EQ(GetFocus(), counting.edit);
+    // The run's wait ends right after it answered, so that the run looks at once at what the
+    // message changed; a pause between two tries of a call lasts its full length.
+    struct Pause {
+        const char* name;
+        void (*pause)(DWORD);
+        bool endsAfterAnswer;
+    };
+    for (const Pause& pause :
+         {Pause{"sleep", &sys::sleep, true}, Pause{"retryPause", &sys::retryPause, false}}) {
+        SCOPED_TRACE(pause.name);
+        CountingWindow counting;
+        ASSERT_NE(counting.window, nullptr);
+        SetForegroundWindow(counting.window);
+        SetFocus(counting.edit);
+        pumpFor(200);
+        ASSERT_EQ(GetFocus(), counting.edit);
 
-    PostMessageW(counting.window, CountingWindow::posted, 0, 0);
-    INPUT keys[2] = {};
-    for (INPUT& key : keys) {
-        key.type = INPUT_KEYBOARD;
-        key.ki.wVk = 'Q';
-    }
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
-
-    std::atomic<LRESULT> answer{0};
-    std::atomic<long long> answeredAfterMs{-1};
-    std::atomic<bool> senderDone{false};
-    std::thread other([&] {
-        Sleep(100);
         PostMessageW(counting.window, CountingWindow::posted, 0, 0);
-        const auto start = Clock::now();
-        DWORD_PTR result = 0;
-        if (SendMessageTimeoutW(counting.window, CountingWindow::sent, 0, 0, SMTO_NORMAL, 3000,
-                                &result)) {
-            answer = static_cast<LRESULT>(result);
-            answeredAfterMs = millisecondsSince(start);
+        INPUT keys[2] = {};
+        for (INPUT& key : keys) {
+            key.type = INPUT_KEYBOARD;
+            key.ki.wVk = 'Q';
         }
-        senderDone = true;
-    });
-    const auto start = Clock::now();
-    sys::sleep(600);
-    const long long slept = millisecondsSince(start);
-    const bool answeredInTheWait = senderDone;
-    drainUntil([&] { return senderDone.load(); });
-    other.join();
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
 
-    EXPECT_TRUE(answeredInTheWait);
-    EXPECT_EQ(counting.sentHandled, 1);
-    EXPECT_EQ(answer, 7);
-    EXPECT_EQ(counting.postedHandled, 0);
-    char text[16] = {};
-    GetWindowTextA(counting.edit, text, sizeof text);
-    EXPECT_STREQ(text, "");
-    MSG message;
-    EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_QS_INPUT))
-        << "the key was taken out of the queue";
-    // Answering does not cut the wait short.
-    EXPECT_GE(slept, 600);
-    std::printf(
-        "a message sent during the wait was answered after %lld ms; the wait took %lld ms\n",
-        answeredAfterMs.load(), slept);
+        std::atomic<LRESULT> answer{0};
+        std::atomic<long long> answeredAfterMs{-1};
+        std::atomic<bool> senderDone{false};
+        std::thread other([&] {
+            Sleep(100);
+            PostMessageW(counting.window, CountingWindow::posted, 0, 0);
+            const auto start = Clock::now();
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(counting.window, CountingWindow::sent, 0, 0, SMTO_NORMAL, 3000,
+                                    &result)) {
+                answer = static_cast<LRESULT>(result);
+                answeredAfterMs = millisecondsSince(start);
+            }
+            senderDone = true;
+        });
+        const auto start = Clock::now();
+        pause.pause(600);
+        const long long slept = millisecondsSince(start);
+        const int handledInTheWait = counting.sentHandled;
+        drainUntil([&] { return senderDone.load(); });
+        other.join();
 
-    // Nothing was lost: a message loop handles both posted messages and the key afterwards.
-    pumpFor(300);
-    EXPECT_EQ(counting.postedHandled, 2);
-    GetWindowTextA(counting.edit, text, sizeof text);
-    EXPECT_STREQ(text, "q");
+        EXPECT_EQ(handledInTheWait, 1);
+        EXPECT_EQ(counting.sentHandled, 1);
+        EXPECT_EQ(answer, 7);
+        EXPECT_EQ(counting.postedHandled, 0);
+        char text[16] = {};
+        GetWindowTextA(counting.edit, text, sizeof text);
+        EXPECT_STREQ(text, "");
+        MSG message;
+        EXPECT_TRUE(
+            PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_QS_INPUT))
+            << "the key was taken out of the queue";
+        if (pause.endsAfterAnswer) {
+            EXPECT_GE(slept, 90);
+            EXPECT_LT(slept, 600);
+        } else {
+            EXPECT_GE(slept, 600);
+        }
+        std::printf(
+            "a message sent during the wait was answered after %lld ms; the wait took %lld ms\n",
+            answeredAfterMs.load(), slept);
+
+        // Nothing was lost: a message loop handles both posted messages and the key afterwards.
+        pumpFor(300);
+        EXPECT_EQ(counting.postedHandled, 2);
+        GetWindowTextA(counting.edit, text, sizeof text);
+        EXPECT_STREQ(text, "q");
+    }
 }
 
 // Another program's text replaces ours: the owner's window going away must leave it there.
