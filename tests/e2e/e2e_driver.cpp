@@ -26,6 +26,7 @@
 #include "desktop.h"
 #include "geometry.h"
 #include "holder_client.h"
+#include "read_back.h"
 #include "read_back_figure.h"
 #include "slow_form.h"
 #include "steps.h"
@@ -1551,6 +1552,29 @@ constexpr Scenario scenarios[] = {
      "it hangs 40 s in the first record: Zorvel's notice after 30 s, and the fields hold only "
      "their own texts once it wakes",
      [](auto& c, auto& p, auto&) { return e2e::runSlowFormHang(c, p); }},
+    {"read-back-limit", Extra::none,
+     "the form's first text field takes 8 characters and cuts the second record's longer text: "
+     "the read-back's notice in record 2, only record 1 stored",
+     [](auto& c, auto& p, auto&) { return e2e::runReadBackLimit(c, p); }},
+    {"read-back-kept", Extra::none,
+     "a field keeps the first record's text and gets the second's appended: the notice in "
+     "record 2, only record 1 stored",
+     [](auto& c, auto& p, auto&) { return e2e::runReadBackKept(c, p); }},
+    {"read-back-kept-list", Extra::none,
+     "the first list keeps the first record's choice: the list's notice in record 2, only record 1 "
+     "stored",
+     [](auto& c, auto& p, auto&) { return e2e::runReadBackKeptList(c, p); }},
+    {"read-back-upper", Extra::none,
+     "the first text field upper-cases what it takes: the run completes, the records upper-cased",
+     [](auto& c, auto& p, auto&) { return e2e::runReadBackUpper(c, p); }},
+    {"read-back-default-list", Extra::none,
+     "the second list starts each record at item 2: the run completes, each stored index 2 plus "
+     "the count, at most the last",
+     [](auto& c, auto& p, auto&) { return e2e::runReadBackDefaultList(c, p); }},
+    {"read-back-watcher", Extra::none,
+     "a clipboard watcher on another thread of the form reads every text as it lands, the form "
+     "pausing 1.5 s leaving its first text field: every field holds its own text",
+     [](auto& c, auto& p, auto&) { return e2e::runReadBackWatcher(c, p); }},
     {"code-page-1252", Extra::none,
      "under that ANSI code page: the window and every message in Japanese all the same, and a "
      "journal in that code page entered exactly",

@@ -97,8 +97,15 @@ double enterJournal(Checks& checks, Bench& bench, size_t recordsBefore, size_t r
         // The last record is watched closely: its arrival ends the pacing figure.
         const bool arrived = bench.waitForRecords(
             recordsBefore + i, kRunSetupMs + kRecordMs + kMarginMs, i == recordCount ? 1 : 200);
-        checks.require(arrived, "record " + std::to_string(recordsBefore + i) + " arrives",
-                       "after " + std::to_string(secondsSince(start)) + " s");
+        std::string detail = "after " + std::to_string(secondsSince(start)) + " s";
+        // A run that stopped says why in its box; one still waiting for the form may say so
+        // within its 30 s bound for a paste.
+        if (!arrived) {
+            detail += "; the form holds \"" + toUtf8(formFields(bench)) + "\"";
+            if (const auto box = waitForMessageBox(bench.zorvelProcessId(), 15000))
+                detail += "; Zorvel shows \"" + toCodePage(box->textWide, CP_UTF8) + "\"";
+        }
+        checks.require(arrived, "record " + std::to_string(recordsBefore + i) + " arrives", detail);
     }
     const double toLastRecord = preciseSeconds() - bench.execPressedAt();
     // The figure runs from the press; after a question it would count the answering too.

@@ -30,7 +30,27 @@
 // store) and CR LF to RECORD-FILE.pauses: a reader knows that it happened and when it ends.
 //   --read-only=STOP               Tab stop STOP, a text field, is read-only: a paste leaves it
 //                                  as it is, empty.
-// The options may be combined; without them the form neither pauses nor refuses a paste.
+//
+// A form that keeps something else than what was pasted, as real ones do (each STOP an edit field:
+// 0 the type field, 3 to 8 the text fields; LIST 1 or 2):
+//   --limit=STOP:N                 the field takes at most N characters (EM_SETLIMITTEXT): a
+//                                  longer paste is cut without a word;
+//   --keep=STOP                    the field keeps its text when the button stores the record, and
+//                                  when the focus comes to it the caret stands after that text, so
+//                                  that the next paste is appended;
+//   --upper=STOP                   the field upper-cases what it takes (ES_UPPERCASE);
+//   --keep-list=LIST               the choice list keeps its selection when the record is stored;
+//   --default-list=LIST:ITEM       the choice list stands at item ITEM when the form opens and
+//   after
+//                                  each store, instead of item 0;
+//   --watcher                      a second thread of the form's process, with a hidden window,
+//                                  listens to the clipboard (AddClipboardFormatListener) and reads
+//                                  its Unicode text at every change, whatever marks it carries, as
+//                                  a form's own clipboard watcher does. It writes "<reads> <busy>"
+//                                  to RECORD-FILE.watcher anew after every change: the reads made
+//                                  and the changes when it found the clipboard open elsewhere.
+// The options may be combined; without them the form neither pauses nor refuses a paste, and keeps
+// exactly what it was given.
 #include <windows.h>
 
 #include <array>
@@ -90,13 +110,29 @@ struct LeavingPause {
     bool done = false;
 };
 
+// How an edit field of the form treats what it takes.
+struct FieldOptions {
+    bool readOnly = false;
+    DWORD limit = 0;  // characters; 0: the edit control's own
+    bool keep = false;
+    bool upper = false;
+};
+
+// How a choice list starts each record.
+struct ListOptions {
+    bool keep = false;
+    int defaultItem = 0;
+};
+
 struct Form {
     std::wstring recordFile;
     HFONT font = nullptr;
     bool checkText3 = false;
     std::vector<LeavingPause> leavingPauses;
     DWORD saveMs = 0;
-    int readOnlyStop = -1;
+    std::array<FieldOptions, kRows.size()> fields{};  // by Tab stop
+    std::array<ListOptions, 2> lists{};               // choice lists 1 and 2
+    bool watcher = false;
     int storedRecords = 0;
 };
 Form form;
@@ -157,24 +193,28 @@ void appendRecord(const std::wstring& path, const std::string& line) {
     CloseHandle(file);
 }
 
-void clearForm(HWND window) {
-    for (const Row& row : kRows) {
-        HWND control = GetDlgItem(window, row.id);
-        if (row.kind == Kind::choice) {
-            SendMessageA(control, CB_SETCURSEL, 0, 0);
-        } else {
-            SetWindowTextA(control, "");
-        }
-    }
-    SetFocus(GetDlgItem(window, kTypeField));
-}
-
 // The Tab stop of a control, or -1.
 int stopOf(int id) {
     for (size_t stop = 0; stop < kRows.size(); ++stop) {
         if (kRows[stop].id == id) return static_cast<int>(stop);
     }
     return -1;
+}
+
+// The options of choice list 1 or 2, which stand at the Tab stops 1 and 2.
+ListOptions& listAt(size_t stop) { return form.lists.at(stop - 1); }
+
+void clearForm(HWND window) {
+    for (size_t stop = 0; stop < kRows.size(); ++stop) {
+        HWND control = GetDlgItem(window, kRows[stop].id);
+        if (kRows[stop].kind == Kind::choice) {
+            const ListOptions& list = listAt(stop);
+            if (!list.keep) SendMessageA(control, CB_SETCURSEL, list.defaultItem, 0);
+        } else if (!form.fields[stop].keep) {
+            SetWindowTextA(control, "");
+        }
+    }
+    SetFocus(GetDlgItem(window, kTypeField));
 }
 
 // Blocks the form's thread, after telling RECORD-FILE.pauses.
@@ -194,15 +234,80 @@ void pauseLeaving(int stop) {
     }
 }
 
-void writeBoxReport() {
-    const std::string line =
-        std::to_string(boxInput.keys) + " " + std::to_string(boxInput.clicks) + "\r\n";
-    HANDLE file = CreateFileW((form.recordFile + L".box").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+// Writes RECORD-FILE<suffix> anew, holding `line`.
+void replaceReport(const wchar_t* suffix, const std::string& line) {
+    HANDLE file = CreateFileW((form.recordFile + suffix).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+void writeBoxReport() {
+    replaceReport(L".box",
+                  std::to_string(boxInput.keys) + " " + std::to_string(boxInput.clicks) + "\r\n");
+}
+
+// A kept field: the dialog manager selects a field's whole text when Tab brings the focus to it,
+// and a paste would replace it. The form puts the caret after the text instead, as forms that
+// carry a value over do, so that the next paste is appended.
+void caretAfterText(HWND edit) {
+    const LRESULT length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
+}
+
+// The form's own clipboard watcher, on a thread of its own: it reads every text put on the
+// clipboard as it lands, while the form's thread may be busy or paused.
+struct Watcher {
+    int reads = 0;
+    int busy = 0;
+    std::wstring lastText;  // as a watcher keeps it for a preview or a history
+};
+Watcher watcher;
+
+constexpr char kWatcherClassName[] = "ZorvelTargetWatcher";
+
+void readClipboard(HWND window) {
+    if (OpenClipboard(window)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const void* text = GlobalLock(data)) {
+                watcher.lastText = static_cast<const wchar_t*>(text);
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        ++watcher.reads;
+    } else {
+        ++watcher.busy;
+    }
+    replaceReport(L".watcher",
+                  std::to_string(watcher.reads) + " " + std::to_string(watcher.busy) + "\r\n");
+}
+
+LRESULT CALLBACK watcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLIPBOARDUPDATE) {
+        readClipboard(window);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+DWORD WINAPI watchClipboard(LPVOID) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = watcherProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kWatcherClassName;
+    if (RegisterClassExA(&windowClass) == 0) return 1;
+    // A window that is never shown: a message-only one.
+    HWND window = CreateWindowExA(0, kWatcherClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  windowClass.hInstance, nullptr);
+    if (window == nullptr || !AddClipboardFormatListener(window)) return 1;
+    replaceReport(L".watcher", "0 0\r\n");
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    return 0;
 }
 
 // Thread hooks: they see every key and mouse message the thread takes from its queue, also in the
@@ -247,7 +352,8 @@ HWND createControl(HWND parent, const char* className, std::string_view text, DW
 
 void createControls(HWND window) {
     int y = kRowTop;
-    for (const Row& row : kRows) {
+    for (size_t stop = 0; stop < kRows.size(); ++stop) {
+        const Row& row = kRows[stop];
         createControl(window, "STATIC", row.label, SS_LEFT, -1, kLabelX, y + 4, kLabelWidth,
                       kFieldHeight - 4);
         if (row.kind == Kind::choice) {
@@ -259,11 +365,15 @@ void createControls(HWND window) {
                 SendMessageA(box, CB_ADDSTRING, 0,
                              reinterpret_cast<LPARAM>(std::to_string(item).c_str()));
             }
-            SendMessageA(box, CB_SETCURSEL, 0, 0);
+            SendMessageA(box, CB_SETCURSEL, listAt(stop).defaultItem, 0);
         } else {
-            const DWORD readOnly = stopOf(row.id) == form.readOnlyStop ? ES_READONLY : 0;
-            createControl(window, "EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | readOnly,
-                          row.id, kFieldX, y, kFieldWidth, kFieldHeight);
+            const FieldOptions& field = form.fields[stop];
+            const DWORD style =
+                (field.readOnly ? ES_READONLY : 0) | (field.upper ? ES_UPPERCASE : 0);
+            HWND edit =
+                createControl(window, "EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | style,
+                              row.id, kFieldX, y, kFieldWidth, kFieldHeight);
+            if (field.limit > 0) SendMessageA(edit, EM_SETLIMITTEXT, field.limit, 0);
         }
         y += kRowPitch;
     }
@@ -284,6 +394,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (const int stop = stopOf(LOWORD(wParam)); stop >= 0) {
             const bool choice = kRows[static_cast<size_t>(stop)].kind == Kind::choice;
             if (HIWORD(wParam) == (choice ? CBN_KILLFOCUS : EN_KILLFOCUS)) pauseLeaving(stop);
+            if (!choice && HIWORD(wParam) == EN_SETFOCUS &&
+                form.fields[static_cast<size_t>(stop)].keep) {
+                caretAfterText(reinterpret_cast<HWND>(lParam));
+            }
         }
         if (LOWORD(wParam) == kEnterOneMore && HIWORD(wParam) == BN_CLICKED) {
             // The UTF-8 line first: a reader waiting for the record file then finds both.
@@ -333,6 +447,8 @@ std::optional<std::vector<DWORD>> numbersOf(std::wstring_view value, size_t coun
 }
 
 bool isStop(DWORD stop) { return stop < kRows.size(); }
+bool isEditStop(DWORD stop) { return isStop(stop) && kRows[stop].kind == Kind::edit; }
+bool isList(DWORD list) { return list == 1 || list == 2; }
 
 // Takes one command-line option into `form`; false when it is none of the form's.
 bool takeOption(std::wstring_view option) {
@@ -365,11 +481,37 @@ bool takeOption(std::wstring_view option) {
         form.saveMs = (*numbers)[0];
         return true;
     }
-    if (const auto value = valueOf(L"--read-only=")) {
+    // An edit field's option that only turns something on: its value is the field's Tab stop.
+    const auto fieldFlag = [&](std::wstring_view value, bool FieldOptions::*flag) {
+        const auto numbers = numbersOf(value, 1);
+        if (!numbers || !isEditStop((*numbers)[0])) return false;
+        form.fields[(*numbers)[0]].*flag = true;
+        return true;
+    };
+    if (const auto value = valueOf(L"--read-only="))
+        return fieldFlag(*value, &FieldOptions::readOnly);
+    if (const auto value = valueOf(L"--keep=")) return fieldFlag(*value, &FieldOptions::keep);
+    if (const auto value = valueOf(L"--upper=")) return fieldFlag(*value, &FieldOptions::upper);
+    if (const auto value = valueOf(L"--limit=")) {
+        const auto numbers = numbersOf(*value, 2);
+        if (!numbers || !isEditStop((*numbers)[0]) || (*numbers)[1] == 0) return false;
+        form.fields[(*numbers)[0]].limit = (*numbers)[1];
+        return true;
+    }
+    if (const auto value = valueOf(L"--keep-list=")) {
         const auto numbers = numbersOf(*value, 1);
-        if (!numbers || !isStop((*numbers)[0]) || kRows[(*numbers)[0]].kind != Kind::edit)
-            return false;
-        form.readOnlyStop = static_cast<int>((*numbers)[0]);
+        if (!numbers || !isList((*numbers)[0])) return false;
+        form.lists.at((*numbers)[0] - 1).keep = true;
+        return true;
+    }
+    if (const auto value = valueOf(L"--default-list=")) {
+        const auto numbers = numbersOf(*value, 2);
+        if (!numbers || !isList((*numbers)[0]) || (*numbers)[1] >= kChoiceCount) return false;
+        form.lists.at((*numbers)[0] - 1).defaultItem = static_cast<int>((*numbers)[1]);
+        return true;
+    }
+    if (option == L"--watcher") {
+        form.watcher = true;
         return true;
     }
     return false;
@@ -386,7 +528,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         MessageBoxA(nullptr,
                     "usage: zorvel_target_form RECORD-FILE [--check-text3] "
                     "[--pause-leaving=STOP:MS] [--pause-once=RECORD:STOP:MS] "
-                    "[--pause-on-save=MS] [--read-only=STOP]",
+                    "[--pause-on-save=MS] [--read-only=STOP] [--limit=STOP:N] [--keep=STOP] "
+                    "[--upper=STOP] [--keep-list=LIST] [--default-list=LIST:ITEM] [--watcher]",
                     "target form", MB_OK | MB_ICONERROR);
         return 2;
     }
@@ -416,6 +559,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (form.checkText3) {
         SetWindowsHookExA(WH_KEYBOARD, countKeys, nullptr, GetCurrentThreadId());
         SetWindowsHookExA(WH_MOUSE, countClicks, nullptr, GetCurrentThreadId());
+    }
+    if (form.watcher) {
+        HANDLE thread = CreateThread(nullptr, 0, watchClipboard, nullptr, 0, nullptr);
+        if (thread == nullptr) return 1;
+        CloseHandle(thread);
     }
 
     MSG message;
