@@ -316,8 +316,9 @@ void setInjectedKeyLag(std::uint64_t ms);
 
 // ---- The target form's thread: how it handles the run's input ----
 // Input sent while a window of the target's process is in front goes to the form's thread, which
-// handles it in the order sent: a click on the button for one more record (targetButton) saves the
-// record, a click anywhere else puts the focus on Tab stop 0; a Tab moves it one stop on, a Down
+// handles it in the order sent: a click on the button for one more record (targetButton, or a
+// "Button" of another window of the form's program) saves the record, a click anywhere else puts
+// the focus on Tab stop 0; a Tab moves it one stop on, a Down
 // press moves a list's choice, a paste reads the clipboard's Unicode text as readClipboard does,
 // the window in front holding it open, into the field that has the focus. A paste whose text is
 // only promised waits, as on Windows, until Zorvel's thread handles sent messages (its waits:
