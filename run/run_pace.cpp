@@ -122,7 +122,6 @@ void TRunPace::put(TClipboard& clipboard, std::string_view text, UINT codePage) 
 
 void TRunPace::settle(bool byField) {
     if (!settling_.pending()) return;
-    settling_.raiseRefusedRender();
     if (readBack(settling_.readSoFar()).state != PasteState::notYet) return;
     const std::uint64_t start = sys::monotonicMicroseconds();
     bool shown = false;

@@ -56,7 +56,6 @@ DWORD TTargetGuard::requireRecordedProgram(HWND window) const {
 // Found again at every record: a form that opens a new window for each record is followed.
 void TTargetGuard::beforeFirstClick(POINT point, const PlaceNote& noted) {
     target_ = nullptr;
-    targetProcess_ = 0;
     const HWND window = sys::rootWindow(sys::windowFromPoint(point));
     const DWORD process = requireRecordedProgram(window);
     if (sys::isMinimized(window)) stop(StopCause::targetMissing);
@@ -73,7 +72,6 @@ void TTargetGuard::beforeFirstClick(POINT point, const PlaceNote& noted) {
     }
     requireNotedControl(sys::childWindowAt(window, point), window, noted);
     target_ = window;
-    targetProcess_ = process;
 }
 
 void TTargetGuard::beforeNextClick(POINT point, const PlaceNote& noted) const {

@@ -25,10 +25,8 @@ public:
     // in front. Throws ERunStop otherwise.
     void beforeKeys() const { requireInFront(); }
     void beforeClipboard() const { requireInFront(); }
-    // The record's target, found at its click on the first position (null before), and its
-    // process.
+    // The record's target, found at its click on the first position (null before).
     HWND target() const { return target_; }
-    DWORD targetProcess() const { return targetProcess_; }
 
 private:
     void requireInFront() const;
@@ -38,6 +36,5 @@ private:
     TargetProgram program_;
     DWORD ownProcess_;
     HWND target_ = nullptr;
-    DWORD targetProcess_ = 0;
     bool levelCompared_ = false;
 };
