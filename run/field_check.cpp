@@ -14,6 +14,8 @@ std::size_t at(int stop) { return static_cast<std::size_t>(stop); }
 }  // namespace
 
 void TFieldCheck::recordBegins() {
+    // The last record's last paste, not settled by the save: its field was none to read back.
+    if (pending_ >= 0) markUnchecked(pending_);
     for (Entry& entry : entries_) entry.reset();
     pending_ = -1;
 }
